@@ -1,0 +1,72 @@
+#pragma once
+
+#include "device/CommandTransaction.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+// The serial link to the instrument: owns the port cmQuenor and the reply timer
+// tmTimeOut and runs one command transaction at a time over them. While a
+// transaction waits, a nested event loop keeps the window responsive; it wakes
+// only on the port's data, the timer and written bytes, so a silent instrument
+// costs no CPU.
+class SerialLink : public QObject
+{
+    Q_OBJECT
+public:
+    // timerPeriodMs is the resend period (1000 ms in the program).
+    explicit SerialLink(int timerPeriodMs, QObject *parent = nullptr);
+    ~SerialLink() override;
+
+    // No handshaking, then 9600 baud, 8 data bits, no parity, 1 stop bit.
+    void ApplyLineSettings();
+
+    // Port 1 to 16; takes effect at the next OpenPort().
+    void setPortNumber(int port);
+    int portNumber() const { return m_portNumber; }
+
+    // Opens the port on its current number; false (and nothing shown) when it
+    // cannot be opened.
+    bool OpenPort();
+    // Closes the port; closing a port that is not open does nothing.
+    void ClosePort();
+    bool isOpen() const;
+
+    // Runs one transaction for command and returns when it has ended, with the
+    // reply or the timeout result in ReplyText(). A call made while another
+    // transaction waits begins when that one has ended. A line that cannot be
+    // written (port closed or gone) is treated as unanswered.
+    void SendCommand(const QByteArray &command);
+    QByteArray ReplyText() const { return m_transaction.replyText(); }
+
+    // True while a transaction waits for its reply (the reply timer runs).
+    bool isWaiting() const { return m_timer.isActive(); }
+
+    // The system name of port n: "COMn" on Windows; elsewhere the setting
+    // "Ports/COMn" when present, else /dev/ttyS0-3 for COM1-4, /dev/ttyUSB0-7
+    // for COM5-12 and /dev/ttyACM0-3 for COM13-16.
+    static QString PortName(int port);
+
+signals:
+    // Something a waiting SendCommand() looks at may have changed: a transaction
+    // ended, bytes were written, or the port closed.
+    void linkStateChanged();
+
+private:
+    void onReadyRead();
+    void onTimeOut();
+    void onError(QSerialPort::SerialPortError error);
+    void writeLine(const QByteArray &line);
+    void finishIfIdle();
+    void waitWhile(const std::function<bool()> &condition);
+
+    QSerialPort m_port;
+    QTimer m_timer;
+    CommandTransaction m_transaction;
+    int m_portNumber = 1;
+};
