@@ -21,3 +21,25 @@ void RecomputeDuration(ProgramRecord &program)
     }
     program.Duration = qint32(total);
 }
+
+void MarkSettled(ProgramStore &store, int p)
+{
+    store.Settled[p] = store.Programs[p];
+}
+
+bool IsChanged(const ProgramStore &store, int p)
+{
+    ProgramRecord settled = store.Settled[p];
+    settled.Duration = store.Programs[p].Duration;
+    return settled != store.Programs[p];
+}
+
+QList<int> ChangedPrograms(const ProgramStore &store)
+{
+    QList<int> changed;
+    for (int p = 1; p <= ProgramCount; ++p) {
+        if (IsChanged(store, p))
+            changed.append(p);
+    }
+    return changed;
+}

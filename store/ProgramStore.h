@@ -5,6 +5,7 @@
 #include "StoreHelpers.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // One vial step of a processing program. The editor keeps the fields within
@@ -52,7 +53,24 @@ struct ProgramStore
     Numbered<ProgramRecord, ProgramCount> Programs;
     ReagentTable Reagents;
     QString AppPath; // folder of the executable, ending in a separator
+
+    // Each program as it was last loaded, read, sent or imported. Edits live in
+    // Programs only until a transfer saves them; what differs from here would be
+    // lost at exit.
+    Numbered<ProgramRecord, ProgramCount> Settled;
 };
+
+// Program p as it stands is what the store file or the instrument now holds
+// (after a load, read, send or import).
+void MarkSettled(ProgramStore &store, int p);
+
+// Whether program p was edited since it was last settled. The total time is
+// left out: showing a program recomputes it from the steps, which changes
+// nothing the user did.
+bool IsChanged(const ProgramStore &store, int p);
+
+// The numbers of the programs edited since they were last settled, ascending.
+QList<int> ChangedPrograms(const ProgramStore &store);
 
 // Sets Duration to the sum of Hrs * 60 + Min over the vials the program uses,
 // in 32-bit arithmetic that wraps rather than overflows.

@@ -106,6 +106,7 @@ void LoadStore(ProgramStore &store, const QString &appFolder,
     stage(LoadStage::ReagentsLoaded);
     for (int p = 1; p <= ProgramCount; ++p)
         LoadProgram(store.Programs[p], ini, ProgramSectionName(p));
+    store.Settled = store.Programs;
     stage(LoadStage::ProgramsLoaded);
 }
 

@@ -32,6 +32,9 @@ private slots:
     void loadStore_badNumber_keepsFieldDefault();
     void loadStore_reportsStagesInOrder();
     void loadStore_damagedFile_loadsWhatItCan();
+    void changedPrograms_afterLoad_none();
+    void changedPrograms_data();
+    void changedPrograms();
 
     void saveStore_program_writesSectionInOrder();
     void saveStore_reagents_writesAllTwoHundredNames();
@@ -229,6 +232,53 @@ void TestStoreFile::loadStore_damagedFile_loadsWhatItCan()
     QCOMPARE(store.Programs[1].Vials[1].Min, 0); // the duplicate section is never read
     QCOMPARE(store.Reagents[1], QByteArray("\xe9tanol       "));
     QCOMPARE(store.Reagents[2], QByteArray("Eau          "));
+}
+
+void TestStoreFile::changedPrograms_afterLoad_none()
+{
+    writeStoreFile(Section("Program03", {"Name=Fix", "Duration=7", "Type=LM", "V01Hrs=2"}));
+    const ProgramStore store = load();
+    QCOMPARE(ChangedPrograms(store), QList<int>());
+}
+
+void TestStoreFile::changedPrograms_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<bool>("changed");
+    // 0 name, 1 type, 2 a step of the LM tail, 3 total time only, 4 edited then settled
+    QTest::newRow("name") << 0 << true;
+    QTest::newRow("type") << 1 << true;
+    QTest::newRow("step beyond 12") << 2 << true;
+    QTest::newRow("total time only") << 3 << false;
+    QTest::newRow("settled after the edit") << 4 << false;
+}
+
+void TestStoreFile::changedPrograms()
+{
+    QFETCH(int, field);
+    QFETCH(bool, changed);
+    ProgramStore store = load();
+    ProgramRecord &program = store.Programs[42];
+    switch (field) {
+    case 0:
+        program.Name = FitName("Renamed", false);
+        break;
+    case 1:
+        program.Type = 0;
+        break;
+    case 2:
+        program.Vials[20].Min = 5;
+        break;
+    case 3:
+        program.Duration = 600;
+        break;
+    case 4:
+        program.Name = FitName("Renamed", false);
+        MarkSettled(store, 42);
+        break;
+    }
+    QCOMPARE(IsChanged(store, 42), changed);
+    QCOMPARE(ChangedPrograms(store), changed ? QList<int>{42} : QList<int>());
 }
 
 void TestStoreFile::saveStore_program_writesSectionInOrder()
