@@ -5,11 +5,15 @@
 
 namespace {
 
+// A port that is closed, or closes during the transaction (the device was
+// unplugged), gives no reply at all: retrying would only wait out the resends.
 RunCommand Over(SerialLink &link)
 {
     return [&link](const QByteArray &command) {
+        if (!link.isOpen())
+            return QByteArray();
         link.SendCommand(command);
-        return link.ReplyText();
+        return link.isOpen() ? link.ReplyText() : QByteArray();
     };
 }
 

@@ -25,6 +25,11 @@ bool IsAnswerTo(const QByteArray &reply, const QByteArray &command)
            reply != CommandTransaction::TimeoutResult(command);
 }
 
+bool IsByte(int value)
+{
+    return value >= 0 && value <= 0xFF;
+}
+
 } // namespace
 
 QByteArray ReadCommand(int address)
@@ -45,15 +50,17 @@ int ReadMemory(const RunCommand &run, int address, bool *confirmed)
     bool accepted = false;
     for (int attempt = 0; attempt < MemoryAttempts && !accepted; ++attempt) {
         const QByteArray reply = run(command);
-        const bool parsed = EchoedValue(reply, result);
-        if (EchoedAddress(reply) == address4) {
-            accepted = true;
-            if (confirmed)
-                *confirmed = parsed && result >= 0 && result <= 0xFF && IsAnswerTo(reply, command);
-        }
+        if (reply.isEmpty())
+            break;
+        int value = 0;
+        const bool parsed = EchoedValue(reply, value);
+        if (parsed)
+            result = value;
+        accepted = parsed && IsByte(value) && EchoedAddress(reply) == address4 &&
+                   IsAnswerTo(reply, command);
     }
-    if (!accepted && confirmed)
-        *confirmed = false;
+    if (confirmed)
+        *confirmed = accepted;
     return result;
 }
 
@@ -61,11 +68,14 @@ void WriteMemory(const RunCommand &run, int address, int value, bool *confirmed)
 {
     const QByteArray command = WriteCommand(address, value);
     const QByteArray address4 = Hex4(address);
+    const int sent = value & 0xFF;
     bool done = false;
     for (int attempt = 0; attempt < MemoryAttempts && !done; ++attempt) {
         const QByteArray reply = run(command);
+        if (reply.isEmpty())
+            break;
         int echoed = 0;
-        done = EchoedValue(reply, echoed) && echoed == value && EchoedAddress(reply) == address4 &&
+        done = EchoedValue(reply, echoed) && echoed == sent && EchoedAddress(reply) == address4 &&
                IsAnswerTo(reply, command);
     }
     if (confirmed)

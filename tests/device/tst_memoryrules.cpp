@@ -62,22 +62,32 @@ void TestMemoryRules::readMemory_data()
         << 4 << 5 << false;
     QTest::newRow("silent instrument reads 0 after five attempts")
         << 0x2000 << QByteArrayList{} << 0 << 5 << false;
-    QTest::newRow("silent instrument at address 0 accepted at once")
-        << 0 << QByteArrayList{} << 0 << 1 << false;
+    QTest::newRow("silent instrument at address 0 gets five attempts too")
+        << 0 << QByteArrayList{} << 0 << 5 << false;
     QTest::newRow("silent after a wrong echo keeps the value from the timeout result")
         << 0x2000 << QByteArrayList{"?125,2001,07"} << 0 << 5 << false;
-    QTest::newRow("accepted without a value keeps the earlier one")
-        << 0x2000 << QByteArrayList{"?125,2001,07", "?125,2000,"} << 7 << 2 << false;
-    QTest::newRow("accepted with garbage value")
-        << 0x2000 << QByteArrayList{"?125,2000,0x"} << 0 << 1 << false;
-    QTest::newRow("accepted value beyond a byte is not confirmed")
-        << 0x2000 << QByteArrayList{"?125,2000,1FF"} << 0x1FF << 1 << false;
+    QTest::newRow("a reply without a value is retried")
+        << 0x2000 << QByteArrayList{"?125,2000,", "?125,2000,09"} << 9 << 2 << true;
+    QTest::newRow("a garbled value is retried")
+        << 0x2000 << QByteArrayList{"?125,2000,0x", "?125,2000,0A"} << 10 << 2 << true;
+    QTest::newRow("a trailing space is retried")
+        << 0x3001 << QByteArrayList{"?125,3001,5A ", "?125,3001,5A"} << 0x5A << 2 << true;
+    QTest::newRow("a value beyond a byte is retried")
+        << 0x2000 << QByteArrayList{"?125,2000,1FF", "?125,2000,FF"} << 0xFF << 2 << true;
+    QTest::newRow("garbled five times: the last value parsed, not confirmed")
+        << 0x2000
+        << QByteArrayList{"?125,2000,0x", "?125,2000,0x", "?125,2000,1FF", "?125,2000,0x",
+                          "?125,2000,1 "}
+        << 0x1FF << 5 << false;
     QTest::newRow("overlong value does not parse")
-        << 0x2000 << QByteArrayList{"?125,2000,FFFFFFFFFFFFFFFFFFFF"} << 0 << 1 << false;
+        << 0x2000 << QByteArrayList{"?125,2000,FFFFFFFFFFFFFFFFFFFF", "?125,2000,01"} << 1 << 2
+        << true;
     QTest::newRow("short reply fails the address check")
         << 0x2000 << QByteArrayList{"?125,20", "?125,2000,09"} << 9 << 2 << true;
     QTest::newRow("another command's reply echoing the address is not a confirmation")
-        << 0x4173 << QByteArrayList{"?1F1,4173-528"} << 0x528 << 1 << false;
+        << 0x4173 << QByteArrayList{"?1F1,4173-52", "?125,4173,33"} << 0x33 << 2 << true;
+    QTest::newRow("the port gone: no further attempt")
+        << 0x2000 << QByteArrayList{"?125,2001,07", ""} << 7 << 2 << false;
     QTest::newRow("address above 16 bits reads its low 16 bits")
         << 0x12000 << QByteArrayList{"?125,2000,05"} << 5 << 1 << true;
 }
@@ -122,12 +132,15 @@ void TestMemoryRules::writeMemory_data()
         << QByteArrayList{"?126,2000,04", "?126,2000,04", "?126,2000,04", "?126,2000,04",
                           "?126,2000,04"}
         << 5 << false;
-    QTest::newRow("value above 255 sends its low byte, never confirms")
-        << 0x2000 << 300 << QByteArray("26,2000,2C") << QByteArrayList(5, "?126,2000,2C") << 5
+    QTest::newRow("value above 255 is confirmed by the echo of its low byte")
+        << 0x2000 << 300 << QByteArray("26,2000,2C") << QByteArrayList{"?126,2000,2C"} << 1 << true;
+    QTest::newRow("negative value is confirmed by the echo of its low byte")
+        << 0x2000 << -1 << QByteArray("26,2000,FF") << QByteArrayList{"?126,2000,FF"} << 1 << true;
+    QTest::newRow("value above 255 is not confirmed by its own number")
+        << 0x2000 << 300 << QByteArray("26,2000,2C") << QByteArrayList(5, "?126,2000,12C") << 5
         << false;
-    QTest::newRow("negative value sends its low byte, never confirms")
-        << 0x2000 << -1 << QByteArray("26,2000,FF") << QByteArrayList(5, "?126,2000,FF") << 5
-        << false;
+    QTest::newRow("the port gone: no further attempt")
+        << 0x2000 << 5 << write << QByteArrayList{"?126,2000,04", ""} << 2 << false;
     QTest::newRow("silent instrument gets five attempts")
         << 0x2000 << 5 << write << QByteArrayList{} << 5 << false;
     QTest::newRow("silent instrument at address 0 with value 0 is no confirmation")
