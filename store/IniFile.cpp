@@ -248,16 +248,23 @@ QByteArray IniFile::serialize() const
 
 bool IniFile::Flush()
 {
+    m_error.clear();
     if (!m_dirty)
         return true;
-    if (m_unreadable)
+    if (m_unreadable) {
+        m_error = QStringLiteral("the file exists but cannot be read");
         return false;
+    }
     QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_error = file.errorString();
         return false;
+    }
     const QByteArray data = serialize();
-    if (file.write(data) != data.size() || !file.commit())
+    if (file.write(data) != data.size() || !file.commit()) {
+        m_error = file.errorString();
         return false;
+    }
     m_dirty = false;
     m_readable = true;
     return true;

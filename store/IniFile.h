@@ -63,6 +63,8 @@ public:
     // file exists but could not be read (writing would lose its other content).
     bool Flush();
     bool hasPendingWrites() const { return m_dirty; }
+    // Why the last Flush() failed, for the user; empty after a successful one.
+    QString errorString() const { return m_error; }
 
 private:
     struct Section
@@ -88,4 +90,5 @@ private:
     bool m_unreadable = false; // the file exists but could not be read
     bool m_written = false;
     bool m_dirty = false;
+    QString m_error;
 };

@@ -110,19 +110,31 @@ void LoadStore(ProgramStore &store, const QString &appFolder,
     stage(LoadStage::ProgramsLoaded);
 }
 
-bool SaveStore(const ProgramStore &store, int number)
+namespace {
+
+bool Flushed(IniFile &ini, QString *error)
+{
+    const bool written = ini.Flush();
+    if (!written && error)
+        *error = ini.errorString();
+    return written;
+}
+
+} // namespace
+
+bool SaveStore(const ProgramStore &store, int number, QString *error)
 {
     if (number != 0)
-        return WriteProgramSection(store, number, StoreFileName(store.AppPath), true);
+        return WriteProgramSection(store, number, StoreFileName(store.AppPath), true, error);
 
     IniFile ini(StoreFileName(store.AppPath), ReagentsSection);
     for (int n = 1; n <= ReagentCount; ++n)
         ini.WriteString(ReagentKeyName(n), store.Reagents[n]);
-    return ini.Flush();
+    return Flushed(ini, error);
 }
 
 bool WriteProgramSection(const ProgramStore &store, int programNumber, const QString &fileName,
-                         bool numbered)
+                         bool numbered, QString *error)
 {
     const ProgramRecord &program = store.Programs[programNumber];
     IniFile ini(fileName, numbered ? ProgramSectionName(programNumber) : QByteArray("Program"));
@@ -134,5 +146,5 @@ bool WriteProgramSection(const ProgramStore &store, int programNumber, const QSt
         for (std::size_t f = 0; f < StepKeys.size(); ++f)
             ini.WriteString(StepKey(v, StepKeys[f]), QByteArray::number(values[f]));
     }
-    return ini.Flush();
+    return Flushed(ini, error);
 }

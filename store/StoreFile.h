@@ -39,14 +39,15 @@ void LoadReagents(ReagentTable &reagents, IniFile &ini);
 void LoadProgram(ProgramRecord &program, IniFile &ini, const QByteArray &sectionName);
 
 // Writes program `number` (1-99) to its section of Quenor.ini, or for number 0
-// all 200 reagent names. True when the file was written.
-bool SaveStore(const ProgramStore &store, int number);
+// all 200 reagent names. True when the file was written; otherwise error (when
+// given) tells why.
+bool SaveStore(const ProgramStore &store, int number, QString *error = nullptr);
 
 // Writes program `programNumber` as one section of fileName: "ProgramNN" when
 // numbered, plain "Program" otherwise. Other sections and keys of the file
-// stay. True when the file was written.
+// stay. True when the file was written; otherwise error (when given) tells why.
 bool WriteProgramSection(const ProgramStore &store, int programNumber, const QString &fileName,
-                         bool numbered);
+                         bool numbered, QString *error = nullptr);
 
 // "Program" followed by the two-digit program number.
 QByteArray ProgramSectionName(int programNumber);

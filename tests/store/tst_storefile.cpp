@@ -42,6 +42,7 @@ private slots:
     void saveStore_roundTrip_givesTheSameStore();
     void saveStore_unwritable_reportsFailureAndKeepsOldFile();
     void writeProgramSection_unnumbered_writesPlainProgramSection();
+    void saveStore_failure_tellsWhy();
 
 private:
     void writeStoreFile(const QByteArray &content);
@@ -373,6 +374,21 @@ void TestStoreFile::writeProgramSection_unnumbered_writesPlainProgramSection()
     QCOMPARE(name, QByteArray("Export me"));
     ini.setSectionName("Program42");
     QCOMPARE(ini.ReadString("Name", name), int(IniFile::ReadMissing));
+}
+
+void TestStoreFile::saveStore_failure_tellsWhy()
+{
+    ProgramStore store = load();
+    store.AppPath = m_dir->filePath(QStringLiteral("gone/"));
+    for (const int number : {0, 7}) {
+        QString error;
+        QVERIFY(!SaveStore(store, number, &error));
+        QVERIFY2(!error.isEmpty(), "no reason given");
+    }
+    QString error = QStringLiteral("left from before");
+    store.AppPath = m_dir->path() + u'/';
+    QVERIFY(SaveStore(store, 7, &error));
+    QCOMPARE(error, QStringLiteral("left from before"));
 }
 
 QTEST_GUILESS_MAIN(TestStoreFile)
