@@ -114,7 +114,8 @@ QByteArray InstrumentModel::answer(const QByteArray &line)
         m_lastArrival = line;
         m_arrivalCount = 1;
     }
-    if (faults.silent)
+    if (faults.silent ||
+        (faults.silentAfterRequests >= 0 && m_requests.size() > faults.silentAfterRequests))
         return {};
 
     QByteArray out;
@@ -160,8 +161,16 @@ QByteArray InstrumentModel::execute(QByteArrayView command)
         --faults.wrongValueReplies;
         value = (value + 1) & 0xFFu;
     }
+    QByteArray valueText = Hex(value, 2);
+    if (faults.garbledValueReplies > 0) {
+        --faults.garbledValueReplies;
+        if (m_garbled++ % 2 == 0)
+            valueText += ' ';
+        else
+            valueText[0] = 'G';
+    }
     return "?1" + command.first(2).toByteArray() + ',' + Hex(unsigned(echoedAddress), 4) + ',' +
-           Hex(value, 2);
+           valueText;
 }
 
 quint8 InstrumentModel::byteAt(int address) const

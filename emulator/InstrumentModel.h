@@ -25,6 +25,12 @@ struct InstrumentFaults
     // The next N write replies echo another value (then normal again); the byte
     // itself is stored correctly.
     int wrongValueReplies = 0;
+    // The next N memory replies carry a garbled value (then normal again): by
+    // turns the value followed by a space and the value with a letter that is
+    // no hexadecimal digit in place of its first digit. A write is carried out.
+    int garbledValueReplies = 0;
+    // Answers the first N requests, then nothing more (-1: no such limit).
+    int silentAfterRequests = -1;
     // Line noise (including a stray CR and LF, and a false "?") before each reply.
     bool garbageBeforeReply = false;
     QByteArray identity = QByteArrayLiteral("4173-528");
@@ -94,4 +100,5 @@ private:
     QByteArrayList m_requests;
     QByteArray m_lastArrival; // for answerFromArrival
     int m_arrivalCount = 0;
+    int m_garbled = 0; // garbled replies sent, to take turns between the two kinds
 };

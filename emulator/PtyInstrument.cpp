@@ -185,6 +185,8 @@ void PtyInstrument::closeAll()
     m_writeRetryNs = -1;
     m_rxWire = {};
     m_txWire = {};
+    m_vanishing = false;
+    m_requestsSeen = 0;
 }
 
 void PtyInstrument::readHost()
@@ -259,13 +261,27 @@ bool PtyInstrument::hostPresent()
     return m_hostOpens > 0;
 }
 
+void PtyInstrument::setVanishAfter(int requests)
+{
+    m_vanishAfter = requests;
+}
+
 void PtyInstrument::feed(char byte, qint64 atNs)
 {
+    if (m_vanishing)
+        return;
     const qsizetype before = m_model.requests().size();
     const QByteArray reply = m_model.receive(QByteArrayView(&byte, 1));
     const QByteArrayList requests = m_model.requests();
-    for (qsizetype i = before; i < requests.size(); ++i)
+    for (qsizetype i = before; i < requests.size(); ++i) {
         emit requestReceived(requests[i]);
+        if (m_vanishAfter >= 0 && ++m_requestsSeen > m_vanishAfter) {
+            // Not from inside the loop that reads the terminal this closes.
+            m_vanishing = true;
+            QTimer::singleShot(0, this, &PtyInstrument::vanish);
+            return;
+        }
+    }
     if (!reply.isEmpty())
         queueReply(reply, atNs);
 }

@@ -104,9 +104,29 @@ int main(int argc, char *argv[])
     const QCommandLineOption identityOption(
         u"identity"_s, u"The identity the instrument reports (default 4173-528)."_s, u"text"_s);
     const QCommandLineOption delayOption(u"delay"_s, u"Waits <ms> before every reply."_s, u"ms"_s);
+    const QCommandLineOption noiseOption(
+        u"noise"_s, u"Sends line noise (a stray CR, LF and a false \"?\") before each reply."_s);
+    const QCommandLineOption garbleOption(
+        u"garble"_s, u"The next <n> memory replies carry a garbled value."_s, u"n"_s);
+    const QCommandLineOption wrongAddressOption(
+        u"wrong-address"_s, u"The next <n> memory replies echo another address."_s, u"n"_s);
+    const QCommandLineOption wrongValueOption(
+        u"wrong-value"_s,
+        u"The next <n> write replies echo another value (the byte is stored correctly)."_s, u"n"_s);
+    const QCommandLineOption answerAfterOption(
+        u"answer-after-resends"_s,
+        u"Answers a request only once it has been resent <n> times in a row."_s, u"n"_s);
+    const QCommandLineOption silentAfterOption(
+        u"silent-after"_s, u"Answers the first <n> requests, then nothing more."_s, u"n"_s);
+    const QCommandLineOption vanishAfterOption(
+        u"vanish-after"_s,
+        u"Answers the first <n> requests; the next one makes the port vanish, as when a cable "
+        "is pulled."_s,
+        u"n"_s);
     const QCommandLineOption verboseOption(u"verbose"_s, u"Prints every request received."_s);
     parser.addOptions({seedOption, paceOption, linkOption, silentOption, echoOption, identityOption,
-                       delayOption, verboseOption});
+                       delayOption, noiseOption, garbleOption, wrongAddressOption, wrongValueOption,
+                       answerAfterOption, silentAfterOption, vanishAfterOption, verboseOption});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
         Print(stderr, u"quenor-emulator: unexpected argument "_s + parser.positionalArguments()[0]);
@@ -122,14 +142,34 @@ int main(int argc, char *argv[])
     model.faults.echoRequest = parser.isSet(echoOption);
     if (parser.isSet(identityOption))
         model.faults.identity = ToWin1252(parser.value(identityOption));
+    model.faults.garbageBeforeReply = parser.isSet(noiseOption);
     int delay = 0;
-    if (parser.isSet(delayOption)) {
+    int vanishAfter = -1;
+    const struct
+    {
+        const QCommandLineOption &option;
+        int *value;
+        int offset; // added to the number given
+    } counts[] = {
+        {delayOption, &delay, 0},
+        {garbleOption, &model.faults.garbledValueReplies, 0},
+        {wrongAddressOption, &model.faults.wrongAddressReplies, 0},
+        {wrongValueOption, &model.faults.wrongValueReplies, 0},
+        {answerAfterOption, &model.faults.answerFromArrival, 1},
+        {silentAfterOption, &model.faults.silentAfterRequests, 0},
+        {vanishAfterOption, &vanishAfter, 0},
+    };
+    for (const auto &count : counts) {
+        if (!parser.isSet(count.option))
+            continue;
         bool ok = false;
-        delay = parser.value(delayOption).toInt(&ok);
-        if (!ok || delay < 0) {
-            Print(stderr, u"quenor-emulator: --delay needs a number of milliseconds"_s);
+        const int value = parser.value(count.option).toInt(&ok);
+        if (!ok || value < 0) {
+            Print(stderr, u"quenor-emulator: --"_s + count.option.names().constFirst() +
+                              u" needs a whole number of 0 or more"_s);
             return 1;
         }
+        *count.value = value + count.offset;
     }
 
     if (!QuitOnStopSignals(app)) {
@@ -140,6 +180,7 @@ int main(int argc, char *argv[])
     PtyInstrument pty(model);
     pty.setPaced(parser.isSet(paceOption));
     pty.setReplyDelay(delay);
+    pty.setVanishAfter(vanishAfter);
     if (!pty.open()) {
         Print(stderr, u"quenor-emulator: cannot open a pseudo-terminal"_s);
         return 1;
