@@ -107,3 +107,10 @@ QByteArray VialQuestion(int v, QByteArrayView reagentName, bool deleting)
 {
     return Question("Vial" + PadNumber(v, 2), reagentName, deleting);
 }
+
+QString PercentText(int done, int total)
+{
+    if (done <= 0 || total <= 0)
+        return {};
+    return QString::number(qint64(done) * 100 / total) + u'%';
+}

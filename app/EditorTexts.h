@@ -47,3 +47,7 @@ QByteArray ReagentCaption(int r);
 // quoted without its trailing spaces.
 QByteArray ProgramQuestion(int p, QByteArrayView name, bool deleting);
 QByteArray VialQuestion(int v, QByteArrayView reagentName, bool deleting);
+
+// The whole-number percentage of done in total followed by "%" ("28%"); the
+// empty text when nothing is done yet.
+QString PercentText(int done, int total);

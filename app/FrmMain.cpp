@@ -1,17 +1,21 @@
 #include "app/FrmMain.h"
 
 #include "app/AppFonts.h"
+#include "app/EditorTexts.h"
 #include "app/KeepOnScreen.h"
 #include "app/ProgramEditor.h"
 #include "app/ReagentEditor.h"
 #include "app/TabPanel.h"
 #include "app/Twips.h"
 #include "device/DeviceSearch.h"
+#include "device/ProgramTransfer.h"
+#include "device/ReagentTransfer.h"
 #include "device/SerialLink.h"
 #include "device/ServiceConsole.h"
 #include "device/SettingsDialog.h"
 #include "store/StoreFile.h"
 #include "ui/AppSettings.h"
+#include "ui/Dialogs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -79,6 +83,13 @@ FrmMain::FrmMain(ProgramStore &store, Dialogs &dialogs, int replyPeriodMs, QWidg
     m_programs->placeControls(origin);
     m_reagents->placeControls(origin);
     connect(SSTab1, &TabPanel::tabClicked, this, &FrmMain::SSTab1_Click);
+    m_programTransfer = std::make_unique<ProgramTransfer>(*m_link, store, *this, dialogs);
+    m_reagentTransfer = std::make_unique<ReagentTransfer>(*m_link, store, *this, dialogs);
+    connect(m_programs, &ProgramEditor::readProgramClicked, this, &FrmMain::cmdReadProgram_Click);
+    connect(m_programs, &ProgramEditor::sendProgramClicked, this, &FrmMain::cmdSendProgram_Click);
+    connect(m_reagents, &ReagentEditor::readReagentClicked, this, &FrmMain::cmdReadReagents_Click);
+    connect(m_reagents, &ReagentEditor::readAllClicked, this, &FrmMain::cmdReadAllReagents_Click);
+    connect(m_reagents, &ReagentEditor::sendClicked, this, &FrmMain::cmdSend_Click);
     new ServiceConsole(*SSTab1, *m_link, m_dialogs, this);
     setCentralWidget(central);
 
@@ -217,11 +228,148 @@ void FrmMain::SSTab1_Click(int previousTab)
         m_programs->showReagentNamesAgain();
 }
 
+void FrmMain::showProgramProgress(int done, int total)
+{
+    m_programs->showProgress(done, total);
+}
+
+void FrmMain::showReagentLine(int n)
+{
+    m_reagents->showReagentLine(n);
+}
+
+void FrmMain::showReagentProgress(int n)
+{
+    m_reagents->showProgress(n);
+}
+
+void FrmMain::showReadError()
+{
+    setWindowTitle(QStringLiteral("ERROR!"));
+}
+
+void FrmMain::runTransfer(const std::function<void()> &transfer)
+{
+    m_transferRunning = true;
+    transfer();
+    m_transferRunning = false;
+    if (m_closeAfterTransfer) {
+        m_closeAfterTransfer = false;
+        close();
+    }
+}
+
+void FrmMain::cmdReadProgram_Click()
+{
+    runTransfer([this] {
+        EnableEditing(false);
+        const int p = CurrentProgramNumber();
+        m_programs->setProgramNumber(p);
+        m_programTransfer->ReadProgram(p);
+        EnableEditing(true);
+    });
+}
+
+void FrmMain::cmdSendProgram_Click()
+{
+    runTransfer([this] {
+        EnableEditing(false);
+        const int p = CurrentProgramNumber();
+        if (m_dialogs.message(this, QString::fromLatin1(TransferMessages::SendProgramTitle),
+                              TransferMessages::SendProgramQuestion(p), Dialogs::Icon::None,
+                              Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
+            m_programTransfer->SendProgram(CurrentProgramNumber());
+        EnableEditing(true);
+    });
+}
+
+void FrmMain::cmdReadReagents_Click()
+{
+    runTransfer([this] {
+        EnableEditing(false);
+        m_reagentTransfer->ReadReagent(m_reagents->takeReagentNumber());
+        EnableEditing(true);
+    });
+}
+
+void FrmMain::cmdReadAllReagents_Click()
+{
+    if (m_reagents->isReadingAll()) {
+        m_reagentTransfer->StopReadAll();
+        return;
+    }
+    runTransfer([this] {
+        m_reagents->setReadingAll(true);
+        EnableEditing(false);
+        m_reagents->setReadingAll(true); // "Stop" stays clickable
+        m_reagentTransfer->ReadAllReagents();
+        m_reagents->setReadingAll(false);
+        EnableEditing(true);
+        m_reagents->showProgress(0);
+    });
+}
+
+void FrmMain::cmdSend_Click()
+{
+    runTransfer([this] {
+        setWholeWindowEnabled(false);
+        const int n = m_reagents->selectedReagent();
+        const bool confirmed =
+            n != EmptyVialReagent ||
+            m_dialogs.message(this, QStringLiteral("Are you sure?"),
+                              QStringLiteral("Are you sure that you want to rename this reagent? "
+                                             "It is used by the Quenor to designate an empty "
+                                             "vial."),
+                              Dialogs::Icon::Question,
+                              Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes;
+        if (n >= 1 && confirmed) {
+            m_store.Reagents[n] = FitName(m_reagents->nameText(), false);
+            m_reagentTransfer->SendReagent(n);
+        }
+        setWholeWindowEnabled(true);
+    });
+}
+
+void FrmMain::setWholeWindowEnabled(bool enabled)
+{
+    // The window itself stays enabled, so that the messages it owns can be answered.
+    menuBar()->setEnabled(enabled);
+    centralWidget()->setEnabled(enabled);
+}
+
+bool FrmMain::mayDiscardEdits()
+{
+    const QList<int> changed = ChangedPrograms(m_store);
+    if (changed.isEmpty())
+        return true;
+    QStringList programs;
+    for (const int p : changed)
+        programs.append(QStringLiteral("Program") + QString::fromLatin1(PadNumber(p, 2)));
+    const QString text = QStringLiteral("The changes to ") + programs.join(QStringLiteral(", ")) +
+                         QStringLiteral(" have not been sent to the Quenor."
+                                        "\r\n\r\nExit and lose them?");
+    return m_dialogs.message(this, QStringLiteral("Exit"), text, Dialogs::Icon::Question,
+                             Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes;
+}
+
 void FrmMain::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    if (m_unloaded)
+    if (m_unloaded) {
+        event->accept();
         return;
+    }
+    // A transfer ends its current program or name first; reading all names stops there.
+    if (m_transferRunning) {
+        event->ignore();
+        m_closeAfterTransfer = true;
+        m_reagentTransfer->StopReadAll();
+        return;
+    }
+    if (!mayDiscardEdits()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
     m_unloaded = true;
     // A minimised window keeps the position saved before.
     if (!isMinimized())

@@ -1,25 +1,30 @@
 #pragma once
 
 #include "device/ConnectionView.h"
+#include "device/TransferView.h"
 #include "store/ProgramStore.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class Dialogs;
 class ProgramEditor;
+class ProgramTransfer;
 class QAction;
 class QMenu;
 class ReagentEditor;
+class ReagentTransfer;
 class SerialLink;
 class TabPanel;
 
 // The main window: menu bar, the tabbed panel with the "Programs" and
 // "Reagents" tabs, the load that fills it from the store file, and the
-// shutdown. It owns the serial link to the instrument and shows its
-// connection state. The store itself belongs to the caller and outlives the window.
-class FrmMain : public QMainWindow, public ConnectionView
+// shutdown. It owns the serial link to the instrument, shows its connection
+// state, and runs the transfers of programs and reagent names. The store
+// itself belongs to the caller and outlives the window.
+class FrmMain : public QMainWindow, public ConnectionView, public TransferView
 {
     Q_OBJECT
 
@@ -49,6 +54,13 @@ public:
 
     SerialLink &link() { return *m_link; }
 
+    // What the transfers show.
+    QWidget *transferWindow() override { return this; }
+    void showProgramProgress(int done, int total) override;
+    void showReagentLine(int n) override;
+    void showReagentProgress(int n) override;
+    void showReadError() override;
+
 signals:
     // The window has unloaded: the program ends.
     void ended();
@@ -65,10 +77,26 @@ private:
     void mnSettings_Click();
     void setTransferButtonsEnabled(bool enabled);
 
+    void cmdReadProgram_Click();
+    void cmdSendProgram_Click();
+    void cmdReadReagents_Click();
+    void cmdReadAllReagents_Click();
+    void cmdSend_Click();
+    // Everything in the window but its frame: the menus and both tabs.
+    void setWholeWindowEnabled(bool enabled);
+    // Runs a transfer; a close asked for meanwhile waits until it has ended.
+    void runTransfer(const std::function<void()> &transfer);
+    // At exit: whether edits that would be lost may go.
+    bool mayDiscardEdits();
+
     ProgramStore &m_store;
     Dialogs &m_dialogs;
     bool m_unloaded = false;
     SerialLink *m_link;
+    std::unique_ptr<ProgramTransfer> m_programTransfer;
+    std::unique_ptr<ReagentTransfer> m_reagentTransfer;
+    bool m_transferRunning = false;
+    bool m_closeAfterTransfer = false;
 
     TabPanel *SSTab1;
     ProgramEditor *m_programs;

@@ -251,6 +251,8 @@ void ProgramEditor::connectHandlers()
         if (on)
             opt_Click(1);
     });
+    connect(cmdReadProgram, &QPushButton::clicked, this, &ProgramEditor::readProgramClicked);
+    connect(cmdSendProgram, &QPushButton::clicked, this, &ProgramEditor::sendProgramClicked);
     connect(cmdOK, &QPushButton::clicked, this, &ProgramEditor::cmdOK_Click);
     connect(cmdCopy, &QPushButton::clicked, this, &ProgramEditor::cmdCopy_Click);
     connect(cmdPaste, &QPushButton::clicked, this, &ProgramEditor::cmdPaste_Click);
@@ -499,6 +501,19 @@ void ProgramEditor::setTransferButtonsEnabled(bool enabled)
 {
     cmdReadProgram->setEnabled(enabled);
     cmdSendProgram->setEnabled(enabled);
+}
+
+void ProgramEditor::setProgramNumber(int p)
+{
+    txtReadProgram->setText(QString::number(p));
+}
+
+void ProgramEditor::showProgress(int done, int total)
+{
+    if (total > 0)
+        pbPrograms->setMaximum(total);
+    pbPrograms->setValue(done);
+    lblPercent2->setText(PercentText(done, total));
 }
 
 void ProgramEditor::EnableEditing(bool enabled)

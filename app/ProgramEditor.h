@@ -64,6 +64,16 @@ public:
     // connection to the instrument.
     void setTransferButtonsEnabled(bool enabled);
 
+    // Writes program number p into the number box, which shows that program.
+    void setProgramNumber(int p);
+    // The progress bar and its percentage: done steps of total; nothing done
+    // clears the percentage.
+    void showProgress(int done, int total);
+
+signals:
+    void readProgramClicked();
+    void sendProgramClicked();
+
 private:
     void buildControls();
     void connectHandlers();

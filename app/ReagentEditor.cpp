@@ -31,6 +31,8 @@ QPushButton *MakeTransferButton(const char *name, const QString &text, QWidget *
     return button;
 }
 
+const QString ReadAllCaption = QStringLiteral("Read ALL from Quenor");
+
 QAction *MakeAction(const char *name, const QString &text, QMenu *menu)
 {
     QAction *action = menu->addAction(text);
@@ -61,8 +63,7 @@ ReagentEditor::ReagentEditor(ProgramStore &store, QWidget *parent)
     VScroll1->setAccessibleName(Label8->text());
     cmdReadReagents =
         MakeTransferButton("cmdReadReagents", QStringLiteral("Read from Quenor"), Frame1);
-    cmdReadAllReagents =
-        MakeTransferButton("cmdReadAllReagents", QStringLiteral("Read ALL from Quenor"), Frame1);
+    cmdReadAllReagents = MakeTransferButton("cmdReadAllReagents", ReadAllCaption, Frame1);
     pbReagents = MakeControl<QProgressBar>("pbReagents", Frame1);
     pbReagents->setRange(1, ReagentCount);
     pbReagents->setValue(1);
@@ -129,6 +130,13 @@ ReagentEditor::ReagentEditor(ProgramStore &store, QWidget *parent)
     connect(txtRead, &QLineEdit::textChanged, this, &ReagentEditor::txtRead_Change);
     connect(VScroll1, &QAbstractSlider::valueChanged, this, &ReagentEditor::VScroll1_Change);
     connect(lsReagents, &QListWidget::currentRowChanged, this, &ReagentEditor::lsReagents_Click);
+    connect(cmdReadReagents, &QPushButton::clicked, this, &ReagentEditor::readReagentClicked);
+    connect(cmdReadAllReagents, &QPushButton::clicked, this, &ReagentEditor::readAllClicked);
+    connect(cmdSend, &QPushButton::clicked, this, &ReagentEditor::sendClicked);
+    connect(mnReagentCopy, &QAction::triggered, this, &ReagentEditor::mnReagentCopy_Click);
+    connect(mnReagentPaste, &QAction::triggered, this, &ReagentEditor::mnReagentPaste_Click);
+    connect(mnReagentDelete, &QAction::triggered, this, &ReagentEditor::mnReagentDelete_Click);
+    updateLineMenu();
 }
 
 void ReagentEditor::placeControls(QPoint origin)
@@ -194,6 +202,81 @@ void ReagentEditor::setTransferButtonsEnabled(bool enabled)
     cmdReadAllReagents->setEnabled(enabled);
     cmdReadReagents->setEnabled(enabled);
     cmdSend->setEnabled(enabled);
+    m_sendEnabled = enabled;
+    updateLineMenu();
+}
+
+void ReagentEditor::updateLineMenu()
+{
+    mnReagentPaste->setEnabled(m_sendEnabled && m_copiedReagent > 0);
+    mnReagentDelete->setEnabled(m_sendEnabled);
+}
+
+int ReagentEditor::takeReagentNumber()
+{
+    const int n = ClampText(ToWin1252(txtRead->text()), 1, ReagentCount);
+    txtRead->setText(QString::number(n));
+    return n;
+}
+
+int ReagentEditor::selectedReagent() const
+{
+    return lsReagents->currentRow() + 1;
+}
+
+QByteArray ReagentEditor::nameText() const
+{
+    return ToWin1252(txtReagent->text());
+}
+
+bool ReagentEditor::isReadingAll() const
+{
+    return cmdReadAllReagents->text() != ReadAllCaption;
+}
+
+void ReagentEditor::setReadingAll(bool reading)
+{
+    cmdReadAllReagents->setText(reading ? QStringLiteral("Stop") : ReadAllCaption);
+    if (reading)
+        cmdReadAllReagents->setEnabled(true);
+}
+
+void ReagentEditor::showReagentLine(int n)
+{
+    {
+        const QSignalBlocker blocker(lsReagents);
+        delete lsReagents->takeItem(n - 1);
+        lsReagents->insertItem(n - 1, FromWin1252(ReagentLine(m_store.Reagents, n)));
+    }
+    selectReagentLine(n - 1);
+}
+
+void ReagentEditor::showProgress(int n)
+{
+    pbReagents->setValue(qMax(n, 1));
+    lblPercent->setText(PercentText(n, ReagentCount));
+}
+
+void ReagentEditor::mnReagentCopy_Click()
+{
+    m_copiedReagent = selectedReagent();
+    updateLineMenu();
+}
+
+void ReagentEditor::mnReagentPaste_Click()
+{
+    if (m_copiedReagent < 1 || !m_sendEnabled)
+        return;
+    txtReagent->setText(FromWin1252(m_store.Reagents[m_copiedReagent]));
+    emit sendClicked();
+}
+
+void ReagentEditor::mnReagentDelete_Click()
+{
+    if (!m_sendEnabled)
+        return;
+    txtReagent->clear();
+    emit sendClicked();
 }
 
 bool ReagentEditor::eventFilter(QObject *watched, QEvent *event)

@@ -38,15 +38,48 @@ public:
     // Locks or unlocks the three reagent transfer buttons.
     void EnableEditing(bool enabled);
     // Enables or disables the three reagent transfer buttons, which follow
-    // the connection to the instrument.
+    // the connection to the instrument. Paste and Delete of the list's menu
+    // send a name, so they follow "Send reagent".
     void setTransferButtonsEnabled(bool enabled);
+
+    // The reagent number box's text clamped to 1 to 200, written back into
+    // the box.
+    int takeReagentNumber();
+    // The reagent of the selected list line.
+    int selectedReagent() const;
+    // The text of the name box, as the store holds names.
+    QByteArray nameText() const;
+
+    // Whether "Read ALL from Quenor" reads: its caption is then "Stop", and
+    // it stays enabled while the rest is locked.
+    bool isReadingAll() const;
+    void setReadingAll(bool reading);
+
+    // Puts the line of reagent n in place of the old one and selects it,
+    // which shows the name in the name box.
+    void showReagentLine(int n);
+    // The progress of a read of all names: reagent n done; 0 resets.
+    void showProgress(int n);
+
+signals:
+    void readReagentClicked();
+    void readAllClicked();
+    // "Send reagent" clicked, or Paste or Delete chosen from the list's menu
+    // (which first put the name to send into the name box).
+    void sendClicked();
 
 private:
     void VScroll1_Change();
     void lsReagents_Click();
+    void mnReagentCopy_Click();
+    void mnReagentPaste_Click();
+    void mnReagentDelete_Click();
+    void updateLineMenu();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     ProgramStore &m_store;
+    int m_copiedReagent = 0;
+    bool m_sendEnabled = false; // "Send reagent" is enabled; the window may not be
 
     QGroupBox *Frame1;
     QLabel *Label8;

@@ -3,11 +3,9 @@
 #include "MemoryRules.h"
 #include "SerialLink.h"
 
-namespace {
-
 // A port that is closed, or closes during the transaction (the device was
 // unplugged), gives no reply at all: retrying would only wait out the resends.
-RunCommand Over(SerialLink &link)
+RunCommand CommandsOver(SerialLink &link)
 {
     return [&link](const QByteArray &command) {
         if (!link.isOpen())
@@ -17,14 +15,12 @@ RunCommand Over(SerialLink &link)
     };
 }
 
-} // namespace
-
 int ReadMemory(SerialLink &link, int address, bool *confirmed)
 {
-    return ReadMemory(Over(link), address, confirmed);
+    return ReadMemory(CommandsOver(link), address, confirmed);
 }
 
 void WriteMemory(SerialLink &link, int address, int value, bool *confirmed)
 {
-    WriteMemory(Over(link), address, value, confirmed);
+    WriteMemory(CommandsOver(link), address, value, confirmed);
 }

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "MemoryRules.h"
+
 class SerialLink;
+
+// Command transactions over the link for the memory rules and the transfers.
+// A port that is closed, or closes during the transaction, gives the empty
+// reply: no command can be run.
+RunCommand CommandsOver(SerialLink &link);
 
 // Byte reads and writes of the instrument's memory over the serial link, with
 // the attempt and confirmation rules of MemoryRules.h. confirmed (when given)

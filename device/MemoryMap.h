@@ -33,6 +33,9 @@ int StepOffset(int v);
 // The bytes a program transfer moves before the vial steps: name, total time
 // and type. A read learns from them how many steps follow.
 inline constexpr int ProgramHeaderBytes = NameWidth + 4 + 1;
+// The bytes a send moves, and a read of an EM program: 138.
+inline constexpr int ProgramTransferBytes =
+    ProgramHeaderBytes + VialCount * ProgramOffset::StepBytes;
 
 // The offsets a send writes, in order: the name, the total time, the type, and
 // the five bytes of each of the 24 vial steps (138 in all).

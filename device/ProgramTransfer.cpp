@@ -1,0 +1,79 @@
+#include "ProgramTransfer.h"
+
+#include "DeviceMemory.h"
+#include "MemoryMap.h"
+#include "MemoryTransfer.h"
+#include "SerialLink.h"
+#include "TransferMessages.h"
+#include "TransferView.h"
+
+#include "store/StoreFile.h"
+#include "ui/Dialogs.h"
+
+using namespace TransferMessages;
+
+ProgramTransfer::ProgramTransfer(SerialLink &link, ProgramStore &store, TransferView &view,
+                                 Dialogs &dialogs)
+    : m_link(link)
+    , m_store(store)
+    , m_view(view)
+    , m_dialogs(dialogs)
+{}
+
+bool ProgramTransfer::ReadProgram(int p)
+{
+    m_view.showProgramProgress(0, ProgramTransferBytes);
+    ProgramRecord program;
+    const TransferResult result =
+        ReadProgramMemory(CommandsOver(m_link), p, program,
+                          [this](int done, int total) { m_view.showProgramProgress(done, total); });
+    if (!result.complete) {
+        m_view.showProgramProgress(0, 0);
+        m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(ReadProgramTitle),
+                          ProgramNotRead(p, causeOfFailure()), Dialogs::Icon::Exclamation,
+                          Dialogs::Buttons::Ok);
+        return false;
+    }
+    m_store.Programs[p] = program;
+    saveAndShow(p, ReadProgramTitle);
+    return true;
+}
+
+bool ProgramTransfer::SendProgram(int p)
+{
+    m_view.showProgramProgress(0, ProgramTransferBytes);
+    // The image is taken now: what the window does meanwhile cannot change what goes out.
+    const ProgramRecord program = m_store.Programs[p];
+    const TransferResult result =
+        SendProgramMemory(CommandsOver(m_link), p, program,
+                          [this](int done, int total) { m_view.showProgramProgress(done, total); });
+    if (!result.complete) {
+        m_view.showProgramProgress(0, 0);
+        m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(SendProgramTitle),
+                          ProgramNotSent(p, program.Name, causeOfFailure()),
+                          Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok);
+        return false;
+    }
+    saveAndShow(p, SendProgramTitle);
+    return true;
+}
+
+Cause ProgramTransfer::causeOfFailure() const
+{
+    return m_link.isOpen() ? Cause::NoAnswer : Cause::ConnectionLost;
+}
+
+void ProgramTransfer::saveAndShow(int p, const char *title)
+{
+    QString error;
+    const bool saved = SaveStore(m_store, p, &error);
+    m_view.txtReadProgram_Change();
+    if (saved)
+        MarkSettled(m_store, p);
+    m_view.showProgramProgress(0, 0);
+    if (!saved) {
+        m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(title),
+                          NotSaved(StoreFileName(m_store.AppPath), error),
+                          Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok);
+    }
+}

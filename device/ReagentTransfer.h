@@ -1,0 +1,43 @@
+#pragma once
+
+#include "TransferMessages.h"
+#include "store/ProgramStore.h"
+
+class Dialogs;
+class SerialLink;
+class TransferView;
+
+// Reads reagent names from the instrument into the store and sends them to
+// it, one name or all 200, keeping the reagent list in step. A byte that no
+// attempt confirms stops the transfer at once and the user is told: a read
+// leaves the name as it was, a send is not saved as sent.
+class ReagentTransfer
+{
+public:
+    ReagentTransfer(SerialLink &link, ProgramStore &store, TransferView &view, Dialogs &dialogs);
+
+    // Reads name n into the store and its list line; it is not saved. A
+    // failure puts "ERROR!" in the caption.
+    bool ReadReagent(int n);
+    // Sends name n as the store holds it, shows it in its list line and saves
+    // the names.
+    bool SendReagent(int n);
+
+    // Reads names 1 to 200 until the last, a stop asked for with
+    // StopReadAll() (after the name being read), or a name that fails; then
+    // saves all 200 names, those read and those not reached.
+    void ReadAllReagents();
+    void StopReadAll() { m_stopReadAll = true; }
+
+private:
+    bool readReagent(int n, bool tell);
+    TransferMessages::Cause causeOfFailure() const;
+    void tell(const char *title, const QString &text);
+    void saveNames(const char *title);
+
+    SerialLink &m_link;
+    ProgramStore &m_store;
+    TransferView &m_view;
+    Dialogs &m_dialogs;
+    bool m_stopReadAll = false;
+};
