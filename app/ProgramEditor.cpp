@@ -512,8 +512,8 @@ void ProgramEditor::showProgress(int done, int total)
 {
     if (total > 0)
         pbPrograms->setMaximum(total);
-    pbPrograms->setValue(done);
     lblPercent2->setText(PercentText(done, total));
+    pbPrograms->setValue(done);
 }
 
 void ProgramEditor::EnableEditing(bool enabled)

@@ -253,8 +253,8 @@ void ReagentEditor::showReagentLine(int n)
 
 void ReagentEditor::showProgress(int n)
 {
-    pbReagents->setValue(qMax(n, 1));
     lblPercent->setText(PercentText(n, ReagentCount));
+    pbReagents->setValue(qMax(n, 1));
 }
 
 void ReagentEditor::mnReagentCopy_Click()

@@ -113,9 +113,10 @@ QByteArray InstrumentModel::answer(const QByteArray &line)
     } else {
         m_lastArrival = line;
         m_arrivalCount = 1;
+        ++m_transactions;
     }
     if (faults.silent ||
-        (faults.silentAfterRequests >= 0 && m_requests.size() > faults.silentAfterRequests))
+        (faults.silentAfterTransactions >= 0 && m_transactions > faults.silentAfterTransactions))
         return {};
 
     QByteArray out;

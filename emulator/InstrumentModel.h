@@ -29,8 +29,9 @@ struct InstrumentFaults
     // turns the value followed by a space and the value with a letter that is
     // no hexadecimal digit in place of its first digit. A write is carried out.
     int garbledValueReplies = 0;
-    // Answers the first N requests, then nothing more (-1: no such limit).
-    int silentAfterRequests = -1;
+    // Answers the first N transactions, then nothing more (-1: no such limit).
+    // A request that arrives again at once is a resend of the same transaction.
+    int silentAfterTransactions = -1;
     // Line noise (including a stray CR and LF, and a false "?") before each reply.
     bool garbageBeforeReply = false;
     QByteArray identity = QByteArrayLiteral("4173-528");
@@ -70,6 +71,9 @@ public:
 
     QByteArrayList requests() const; // every complete request line received, without CR
     void clearRequests();
+    // The transactions seen: requests, a request that arrives again at once
+    // (a resend) counted once.
+    int transactions() const { return m_transactions; }
 
     // Seeds memory with the programs and reagent names of a Quenor.ini (instrument memory layout:
     // reagent n at 4096 + (n-1)*13, program p at 8192 + (p-1)*150). Programs without a section
@@ -100,5 +104,6 @@ private:
     QByteArrayList m_requests;
     QByteArray m_lastArrival; // for answerFromArrival
     int m_arrivalCount = 0;
+    int m_transactions = 0;
     int m_garbled = 0; // garbled replies sent, to take turns between the two kinds
 };

@@ -186,7 +186,6 @@ void PtyInstrument::closeAll()
     m_rxWire = {};
     m_txWire = {};
     m_vanishing = false;
-    m_requestsSeen = 0;
 }
 
 void PtyInstrument::readHost()
@@ -261,9 +260,9 @@ bool PtyInstrument::hostPresent()
     return m_hostOpens > 0;
 }
 
-void PtyInstrument::setVanishAfter(int requests)
+void PtyInstrument::setVanishAfter(int transactions)
 {
-    m_vanishAfter = requests;
+    m_vanishAfter = transactions;
 }
 
 void PtyInstrument::feed(char byte, qint64 atNs)
@@ -275,7 +274,7 @@ void PtyInstrument::feed(char byte, qint64 atNs)
     const QByteArrayList requests = m_model.requests();
     for (qsizetype i = before; i < requests.size(); ++i) {
         emit requestReceived(requests[i]);
-        if (m_vanishAfter >= 0 && ++m_requestsSeen > m_vanishAfter) {
+        if (m_vanishAfter >= 0 && m_model.transactions() > m_vanishAfter) {
             // Not from inside the loop that reads the terminal this closes.
             m_vanishing = true;
             QTimer::singleShot(0, this, &PtyInstrument::vanish);

@@ -40,9 +40,9 @@ public:
     void setSplitReplies(int chunk); // send each reply in pieces of this many bytes, spaced apart
     void setSplitGap(int ms);        // the space between two pieces (default 20 ms)
     void vanish();                   // closes the pty now: the port's device disappears
-    // Answers the first n requests; the next one makes the pty vanish unanswered
-    // (-1: never).
-    void setVanishAfter(int requests);
+    // Answers the first n transactions; the next one makes the pty vanish
+    // unanswered (-1: never).
+    void setVanishAfter(int transactions);
 
 signals:
     void requestReceived(const QByteArray &line);
@@ -95,7 +95,6 @@ private:
     QList<qint64> m_txDue;
     qint64 m_writeRetryNs = -1; // the terminal was full: try again from this time
     int m_vanishAfter = -1;
-    qint64 m_requestsSeen = 0;
     bool m_vanishing = false; // vanish() is due: nothing more is answered
 };
 

@@ -117,11 +117,13 @@ int main(int argc, char *argv[])
         u"answer-after-resends"_s,
         u"Answers a request only once it has been resent <n> times in a row."_s, u"n"_s);
     const QCommandLineOption silentAfterOption(
-        u"silent-after"_s, u"Answers the first <n> requests, then nothing more."_s, u"n"_s);
+        u"silent-after"_s,
+        u"Answers the first <n> transactions (a resent request counts once), then nothing more."_s,
+        u"n"_s);
     const QCommandLineOption vanishAfterOption(
         u"vanish-after"_s,
-        u"Answers the first <n> requests; the next one makes the port vanish, as when a cable "
-        "is pulled."_s,
+        u"Answers the first <n> transactions; the next one makes the port vanish, as when a "
+        "cable is pulled."_s,
         u"n"_s);
     const QCommandLineOption verboseOption(u"verbose"_s, u"Prints every request received."_s);
     parser.addOptions({seedOption, paceOption, linkOption, silentOption, echoOption, identityOption,
@@ -156,7 +158,7 @@ int main(int argc, char *argv[])
         {wrongAddressOption, &model.faults.wrongAddressReplies, 0},
         {wrongValueOption, &model.faults.wrongValueReplies, 0},
         {answerAfterOption, &model.faults.answerFromArrival, 1},
-        {silentAfterOption, &model.faults.silentAfterRequests, 0},
+        {silentAfterOption, &model.faults.silentAfterTransactions, 0},
         {vanishAfterOption, &vanishAfter, 0},
     };
     for (const auto &count : counts) {

@@ -17,13 +17,13 @@
 #include <QToolButton>
 
 MainWindowFixture::MainWindowFixture(const ProgramStore &stored,
-                                     const std::function<void()> &beforeLoad)
+                                     const std::function<void()> &beforeLoad, int replyPeriodMs)
 {
     WriteStoreFile(stored, m_folder.path());
     IsolatePorts(m_folder.path());
     if (beforeLoad)
         beforeLoad();
-    m_window = std::make_unique<FrmMain>(m_store, m_dialogs, ReplyPeriodMs);
+    m_window = std::make_unique<FrmMain>(m_store, m_dialogs, replyPeriodMs);
     m_window->Load(m_folder.path());
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))

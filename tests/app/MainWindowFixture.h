@@ -28,7 +28,8 @@ public:
     // beforeLoad runs once the ports are isolated, before the window's load
     // searches for the instrument (a test puts an emulated one on a port there).
     explicit MainWindowFixture(const ProgramStore &stored = SampleStore(),
-                               const std::function<void()> &beforeLoad = {});
+                               const std::function<void()> &beforeLoad = {},
+                               int replyPeriodMs = ReplyPeriodMs);
     ~MainWindowFixture();
 
     FrmMain &window() { return *m_window; }

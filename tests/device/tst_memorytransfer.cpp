@@ -185,7 +185,7 @@ void TestMemoryTransfer::readProgram_faults_data()
     silent.silent = true;
     QTest::newRow("silent from the start") << silent << -1 << false << base << 5;
     InstrumentFaults silentAfter40;
-    silentAfter40.silentAfterRequests = 40;
+    silentAfter40.silentAfterTransactions = 40;
     // Byte 41 is the 23rd step byte: vial 5's reagent, at offset 17 + 22.
     QTest::newRow("silent after 40") << silentAfter40 << -1 << false << base + 39 << 45;
     InstrumentFaults garbled;
@@ -243,7 +243,7 @@ void TestMemoryTransfer::sendProgram_faults_data()
     silent.silent = true;
     QTest::newRow("silent from the start") << silent << -1 << false << base << 5;
     InstrumentFaults silentAfter40;
-    silentAfter40.silentAfterRequests = 40;
+    silentAfter40.silentAfterTransactions = 40;
     QTest::newRow("silent after 40") << silentAfter40 << -1 << false << base + 39 << 45;
     InstrumentFaults wrongValue;
     wrongValue.wrongValueReplies = 4;
@@ -297,7 +297,7 @@ void TestMemoryTransfer::reagent_readFails_keepsTheName()
 {
     InstrumentModel model;
     model.setReagentName(1, "Empty vial   ");
-    model.faults.silentAfterRequests = 12;
+    model.faults.silentAfterTransactions = 12;
     ModelLink link{model};
 
     QByteArray name = "Kept         ";
