@@ -168,6 +168,8 @@ private slots:
 
     void exit_changedProgram_asksFirst();
     void exit_afterSendOrRead_asksNothing();
+    void exit_duringReadAll_endsAfterTheCurrentName();
+    void lockedFileMenu_shortcutDoesNothing();
 
 private:
     void runOperation(MainWindowFixture &f, Operation operation);
@@ -722,6 +724,47 @@ void TestTransfers::exit_afterSendOrRead_asksNothing()
 
     QVERIFY(f->dialogs().shown().isEmpty());
     QCOMPARE(ended.size(), 1);
+}
+
+void TestTransfers::exit_duringReadAll_endsAfterTheCurrentName()
+{
+    Instrument instrument;
+    auto f = Connected(instrument);
+    QSignalSpy ended(&f->window(), &FrmMain::ended);
+    f->clickTab(1);
+    bool closed = false;
+    QObject::connect(&instrument.pty, &PtyInstrument::requestReceived, &f->window(),
+                     [&](const QByteArray &line) {
+                         if (line == ReadRequest(4096 + 2 * 13 + 5) && !closed) {
+                             closed = true;
+                             f->window().close();
+                             QCOMPARE(ended.size(), 0);
+                         }
+                     });
+
+    f->click("cmdReadAllReagents");
+
+    QVERIFY(closed);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(instrument.model.requests().size(), 3 * 13);
+    const ProgramStore saved = Reloaded(*f);
+    QCOMPARE(saved.Reagents[3], InstrumentReagent(3));
+    QCOMPARE(saved.Reagents[4], SampleStore().Reagents[4]);
+}
+
+void TestTransfers::lockedFileMenu_shortcutDoesNothing()
+{
+    MainWindowFixture f;
+    auto *print = f.find<QAction>("mnPrint");
+    QSignalSpy triggered(print, &QAction::triggered);
+
+    f.window().EnableEditing(false);
+    QTest::keyClick(&f.window(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(triggered.size(), 0);
+
+    f.window().EnableEditing(true);
+    QTest::keyClick(&f.window(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(triggered.size(), 1);
 }
 
 QTEST_MAIN(TestTransfers)
