@@ -1,28 +1,54 @@
 #include "DeviceSearch.h"
 
 #include "ConnectionView.h"
-#include "DeviceIdentity.h"
+#include "PortProbe.h"
 #include "SerialLink.h"
 
 #include "store/StoreHelpers.h"
 #include "ui/AppSettings.h"
 
+#include <QEventLoop>
 #include <QScopeGuard>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
 // Set while a search runs; there is one user-interface thread and one link.
 bool searching = false;
 
-bool ProbePort(SerialLink &link, int port)
+// Probes the ports side by side and returns the highest that identified
+// itself as the instrument, 0 when none did. Returns when every probe has its
+// answer or has timed out; once the application is exiting, at once.
+int ProbePorts(const QList<int> &ports, int timerPeriodMs)
 {
-    link.setPortNumber(port);
-    bool found = false;
-    if (link.OpenPort()) {
-        link.SendCommand(IdentifyCommand.toByteArray());
-        found = IsInstrumentReply(link.ReplyText());
+    std::vector<std::unique_ptr<PortProbe>> probes;
+    for (const int port : ports) {
+        auto probe = std::make_unique<PortProbe>(port, timerPeriodMs);
+        if (probe->start())
+            probes.push_back(std::move(probe));
     }
-    link.ClosePort();
+    const auto running = [&probes] {
+        return std::any_of(probes.begin(), probes.end(),
+                           [](const auto &probe) { return !probe->isFinished(); });
+    };
+    while (running()) {
+        QEventLoop loop;
+        for (const auto &probe : probes)
+            QObject::connect(probe.get(), &PortProbe::finished, &loop, &QEventLoop::quit);
+        // Returns at once, with -1, when the application is exiting.
+        if (loop.exec() < 0) {
+            for (const auto &probe : probes)
+                probe->abandon();
+        }
+    }
+    int found = 0;
+    for (const auto &probe : probes) {
+        if (probe->identified())
+            found = qMax(found, probe->port());
+    }
     return found;
 }
 
@@ -50,16 +76,14 @@ void ConnectDevice(SerialLink &link, ConnectionView &view)
 
     link.ClosePort();
     const int saved = SavedCommPort(0);
-    int found = 0;
+    QList<int> ports;
     if (saved != 0) {
-        if (ProbePort(link, saved))
-            found = saved;
+        ports.append(saved);
     } else {
-        for (int port = 1; port <= PortCount; ++port) {
-            if (ProbePort(link, port))
-                found = port;
-        }
+        for (int port = 1; port <= PortCount; ++port)
+            ports.append(port);
     }
+    const int found = ProbePorts(ports, link.timerPeriodMs());
 
     if (found == 0) {
         view.showNotConnected();

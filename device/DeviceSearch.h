@@ -12,8 +12,9 @@ inline constexpr int PortCount = 16;
 int SavedCommPort(int defaultPort);
 
 // Searches for the instrument and shows the outcome. A saved port is the only
-// one probed; without one, ports 1 to 16 are all probed and the highest that
-// answers wins. When found, the port is saved, stays open and view shows it
+// one probed; without one, ports 1 to 16 are all probed, side by side, and
+// the highest that answers wins: a search lasts one reply timeout at most,
+// however many silent ports there are. When found, the port is saved, stays open and view shows it
 // connected; otherwise the port stays closed, nothing is saved and view shows
 // not connected. A call made while a search runs (from an event handled during
 // its waits) does nothing: a second search would close and open the ports

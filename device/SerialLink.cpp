@@ -27,13 +27,18 @@ SerialLink::~SerialLink()
     ClosePort();
 }
 
+void ApplyLineSettings(QSerialPort &port)
+{
+    port.setFlowControl(QSerialPort::NoFlowControl);
+    port.setBaudRate(QSerialPort::Baud9600);
+    port.setParity(QSerialPort::NoParity);
+    port.setDataBits(QSerialPort::Data8);
+    port.setStopBits(QSerialPort::OneStop);
+}
+
 void SerialLink::ApplyLineSettings()
 {
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
-    m_port.setBaudRate(QSerialPort::Baud9600);
-    m_port.setParity(QSerialPort::NoParity);
-    m_port.setDataBits(QSerialPort::Data8);
-    m_port.setStopBits(QSerialPort::OneStop);
+    ::ApplyLineSettings(m_port);
 }
 
 void SerialLink::setPortNumber(int port)

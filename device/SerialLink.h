@@ -10,6 +10,9 @@
 
 #include <functional>
 
+// No handshaking, then 9600 baud, 8 data bits, no parity, 1 stop bit.
+void ApplyLineSettings(QSerialPort &port);
+
 // The serial link to the instrument: owns the port cmQuenor and the reply timer
 // tmTimeOut and runs one command transaction at a time over them. While a
 // transaction waits, a nested event loop keeps the window responsive; it wakes
@@ -21,6 +24,7 @@ class SerialLink : public QObject
 public:
     // timerPeriodMs is the resend period (1000 ms in the program).
     explicit SerialLink(int timerPeriodMs, QObject *parent = nullptr);
+    int timerPeriodMs() const { return m_timer.interval(); }
     // The owner must outlive every wait in SendCommand(): a link destroyed by an
     // event handled during a wait would leave that wait running on a dead object
     // (asserted in debug builds).

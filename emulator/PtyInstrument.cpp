@@ -250,6 +250,14 @@ void PtyInstrument::watchHost()
 #endif
 }
 
+int PtyInstrument::hostOpens()
+{
+    if (m_watch < 0)
+        return -1;
+    watchHost();
+    return m_hostOpens;
+}
+
 bool PtyInstrument::hostPresent()
 {
     if (m_watch < 0)

@@ -40,6 +40,9 @@ public:
     void setSplitReplies(int chunk); // send each reply in pieces of this many bytes, spaced apart
     void setSplitGap(int ms);        // the space between two pieces (default 20 ms)
     void vanish();                   // closes the pty now: the port's device disappears
+    // How many descriptors hosts hold open on the terminal now; -1 where that
+    // cannot be watched.
+    int hostOpens();
     // Answers the first n transactions; the next one makes the pty vanish
     // unanswered (-1: never).
     void setVanishAfter(int transactions);

@@ -20,6 +20,9 @@ inline void IsolatePorts(const QTemporaryDir &dir)
 // resends; a test with a silent port uses the short one to get its timeout fast.
 inline constexpr int SearchPeriod = 5000;
 inline constexpr int SilentSearchPeriod = 10;
+// Silent ports and answering ones in one search: long enough for an answer,
+// short enough for the silent ports' six sends.
+inline constexpr int MediumSearchPeriod = 300;
 
 // The "CommPort" setting as stored ("" when missing), and a new value for it.
 inline QString StoredCommPort()

@@ -26,6 +26,8 @@ private slots:
     void storedCommPort();
     void searchAgain_samePort_staysConnected();
     void searchDuringSearch_doesNothing();
+    void scan_portsSideBySide_data();
+    void scan_portsSideBySide();
 
 private:
     // An instrument on port, answering with identity; silent when asked.
@@ -242,6 +244,73 @@ void TestDeviceSearch::searchDuringSearch_doesNothing()
     QTRY_COMPARE(silent.model.requests().size(), 6);
     link.SendCommand("F1");
     QCOMPARE(link.ReplyText(), QByteArray("?1F1,4173-528"));
+}
+
+void TestDeviceSearch::scan_portsSideBySide_data()
+{
+    QTest::addColumn<QList<int>>("answering");
+    QTest::addColumn<QList<int>>("silent");
+    QTest::addColumn<QList<int>>("otherDevice");
+    QTest::addColumn<QList<int>>("vanishing");
+    QTest::addColumn<int>("found");
+
+    QList<int> fifteen;
+    for (int port = 1; port <= 15; ++port)
+        fifteen.append(port);
+    QTest::newRow("15 silent ports, the instrument on COM16")
+        << QList<int>{16} << fifteen << QList<int>{} << QList<int>{} << 16;
+    QTest::newRow("all 16 silent")
+        << QList<int>{} << fifteen + QList<int>{16} << QList<int>{} << QList<int>{} << 0;
+    QTest::newRow("silent above the instrument")
+        << QList<int>{3} << QList<int>{1, 9, 14} << QList<int>{} << QList<int>{} << 3;
+    QTest::newRow("another device above the instrument")
+        << QList<int>{5} << QList<int>{} << QList<int>{12} << QList<int>{} << 5;
+    QTest::newRow("a port vanishing during the probe")
+        << QList<int>{2} << QList<int>{4} << QList<int>{} << QList<int>{8} << 2;
+    QTest::newRow("two instruments, a silent port between")
+        << QList<int>{6, 11} << QList<int>{7} << QList<int>{} << QList<int>{15} << 11;
+}
+
+// The ports are probed side by side with the rules of the one-by-one search:
+// each silent port gets its request and every resend, the highest port that
+// identifies wins, and no port but the connected one stays open.
+void TestDeviceSearch::scan_portsSideBySide()
+{
+    QFETCH(QList<int>, answering);
+    QFETCH(QList<int>, silent);
+    QFETCH(QList<int>, otherDevice);
+    QFETCH(QList<int>, vanishing);
+    QFETCH(int, found);
+
+    for (int port : answering)
+        addInstrument(port);
+    for (int port : silent)
+        addInstrument(port, "4173-528", true);
+    for (int port : otherDevice)
+        addInstrument(port, "9999-000");
+    for (int port : vanishing) {
+        EmulatedInstrument &gone = addInstrument(port, "4173-528", true);
+        connect(&gone.pty, &PtyInstrument::requestReceived, &gone.pty, &PtyInstrument::vanish,
+                Qt::QueuedConnection);
+    }
+    SerialLink link(MediumSearchPeriod);
+    RecordingView view;
+    ConnectDevice(link, view);
+
+    QCOMPARE(view.caption, found ? ConnectionView::ConnectedCaption(found)
+                                 : ConnectionView::NotConnectedCaption());
+    QCOMPARE(link.isOpen(), found != 0);
+    if (found)
+        QCOMPARE(link.portNumber(), found);
+    for (const auto &instrument : m_instruments) {
+        if (instrument->model.faults.silent && instrument->pty.isOpen())
+            QCOMPARE(instrument->model.requests().size(), 6);
+        const int opens = instrument->pty.hostOpens();
+        if (opens < 0)
+            continue;
+        const bool connected = found && instrument->path() == SerialLink::PortName(found);
+        QCOMPARE(opens, connected ? 1 : 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDeviceSearch)
