@@ -8,6 +8,7 @@
 #include "app/TabPanel.h"
 #include "app/Twips.h"
 #include "device/DeviceSearch.h"
+#include "device/InstrumentTransfer.h"
 #include "device/ProgramTransfer.h"
 #include "device/ReagentTransfer.h"
 #include "device/SerialLink.h"
@@ -85,6 +86,7 @@ FrmMain::FrmMain(ProgramStore &store, Dialogs &dialogs, int replyPeriodMs, QWidg
     connect(SSTab1, &TabPanel::tabClicked, this, &FrmMain::SSTab1_Click);
     m_programTransfer = std::make_unique<ProgramTransfer>(*m_link, store, *this, dialogs);
     m_reagentTransfer = std::make_unique<ReagentTransfer>(*m_link, store, *this, dialogs);
+    m_instrumentTransfer = std::make_unique<InstrumentTransfer>(*m_link, store, *this, dialogs);
     connect(m_programs, &ProgramEditor::readProgramClicked, this, &FrmMain::cmdReadProgram_Click);
     connect(m_programs, &ProgramEditor::sendProgramClicked, this, &FrmMain::cmdSendProgram_Click);
     connect(m_reagents, &ReagentEditor::readReagentClicked, this, &FrmMain::cmdReadReagents_Click);
@@ -109,6 +111,14 @@ void FrmMain::buildMenus()
     AddSeparator(mnFile, "mnSep2");
     AddItem(mnFile, "mnPrint", QStringLiteral("P&rint..."), QKeySequence(Qt::CTRL | Qt::Key_P));
     AddSeparator(mnFile, "mnSep3");
+    mnReadAll = AddItem(mnFile, "mnReadAll", QStringLiteral("Read All from Quenor..."));
+    connect(mnReadAll, &QAction::triggered, this, &FrmMain::mnReadAll_Click);
+    mnSendAll = AddItem(mnFile, "mnSendAll", QStringLiteral("Send All to Quenor..."));
+    connect(mnSendAll, &QAction::triggered, this, &FrmMain::mnSendAll_Click);
+    // Enabled by the device search once the instrument answers.
+    mnReadAll->setEnabled(false);
+    mnSendAll->setEnabled(false);
+    AddSeparator(mnFile, "mnSep5");
     QAction *mnSettings = AddItem(mnFile, "mnSettings", QStringLiteral("&Settings..."));
     connect(mnSettings, &QAction::triggered, this, &FrmMain::mnSettings_Click);
     AddSeparator(mnFile, "mnSep");
@@ -211,6 +221,8 @@ void FrmMain::showNotConnected()
 
 void FrmMain::setTransferButtonsEnabled(bool enabled)
 {
+    mnReadAll->setEnabled(enabled);
+    mnSendAll->setEnabled(enabled);
     m_programs->setTransferButtonsEnabled(enabled);
     m_reagents->setTransferButtonsEnabled(enabled);
 }
@@ -236,6 +248,12 @@ void FrmMain::showProgramProgress(int done, int total)
 void FrmMain::showReagentLine(int n)
 {
     m_reagents->showReagentLine(n);
+}
+
+void FrmMain::showReagentNames()
+{
+    m_reagents->showReagentNames();
+    m_programs->showReagentNamesAgain();
 }
 
 void FrmMain::showReagentProgress(int n)
@@ -330,6 +348,24 @@ void FrmMain::cmdSend_Click()
     });
 }
 
+void FrmMain::mnReadAll_Click()
+{
+    runTransfer([this] {
+        EnableEditing(false);
+        m_instrumentTransfer->ReadAll();
+        EnableEditing(true);
+    });
+}
+
+void FrmMain::mnSendAll_Click()
+{
+    runTransfer([this] {
+        EnableEditing(false);
+        m_instrumentTransfer->SendAll();
+        EnableEditing(true);
+    });
+}
+
 void FrmMain::setWholeWindowEnabled(bool enabled)
 {
     // The window itself stays enabled, so that the messages it owns can be answered.
@@ -358,11 +394,13 @@ void FrmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    // A transfer ends its current program or name first; reading all names stops there.
+    // A transfer ends its current program or name first; reading all names or the
+    // whole instrument stops there.
     if (m_transferRunning) {
         event->ignore();
         m_closeAfterTransfer = true;
         m_reagentTransfer->StopReadAll();
+        m_instrumentTransfer->Cancel();
         return;
     }
     if (!mayDiscardEdits()) {

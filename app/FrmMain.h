@@ -10,6 +10,7 @@
 #include <memory>
 
 class Dialogs;
+class InstrumentTransfer;
 class ProgramEditor;
 class ProgramTransfer;
 class QAction;
@@ -58,6 +59,7 @@ public:
     QWidget *transferWindow() override { return this; }
     void showProgramProgress(int done, int total) override;
     void showReagentLine(int n) override;
+    void showReagentNames() override;
     void showReagentProgress(int n) override;
     void showReadError() override;
 
@@ -82,6 +84,8 @@ private:
     void cmdReadReagents_Click();
     void cmdReadAllReagents_Click();
     void cmdSend_Click();
+    void mnReadAll_Click();
+    void mnSendAll_Click();
     // Everything in the window but its frame: the menus and both tabs.
     void setWholeWindowEnabled(bool enabled);
     // Runs a transfer; a close asked for meanwhile waits until it has ended.
@@ -95,6 +99,7 @@ private:
     SerialLink *m_link;
     std::unique_ptr<ProgramTransfer> m_programTransfer;
     std::unique_ptr<ReagentTransfer> m_reagentTransfer;
+    std::unique_ptr<InstrumentTransfer> m_instrumentTransfer;
     bool m_transferRunning = false;
     bool m_closeAfterTransfer = false;
 
@@ -104,4 +109,6 @@ private:
 
     QMenu *mnFile;
     QMenu *mnHelp;
+    QAction *mnReadAll;
+    QAction *mnSendAll;
 };

@@ -161,6 +161,13 @@ void ReagentEditor::fillReagentList()
     }
 }
 
+void ReagentEditor::showReagentNames()
+{
+    const int line = lsReagents->currentRow();
+    fillReagentList();
+    selectReagentLine(line);
+}
+
 void ReagentEditor::selectReagentLine(int line)
 {
     {

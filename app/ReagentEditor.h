@@ -29,6 +29,8 @@ public:
 
     // Fills the list with the 200 reagent lines.
     void fillReagentList();
+    // Fills the list again from the store, the same line selected and shown.
+    void showReagentNames();
     // Selects a line of the list and shows its reagent in the name box.
     void selectReagentLine(int line);
 

@@ -1,9 +1,11 @@
 #include "TransferMessages.h"
 
+#include "store/StoreConstants.h"
 #include "store/StoreHelpers.h"
 #include "store/Win1252.h"
 
 #include <QDir>
+#include <QStringList>
 
 namespace TransferMessages {
 
@@ -77,6 +79,89 @@ QString NotSaved(const QString &fileName, const QString &reason)
 {
     return QDir::toNativeSeparators(fileName) + QStringLiteral(" could not be saved: ") + reason +
            u'.';
+}
+
+QString SendAllQuestion()
+{
+    return QStringLiteral("All programs and reagent names, which are stored on the Quenor, will "
+                          "be overwritten. Are you sure?");
+}
+
+QString ReadAllQuestion(const QList<int> &changedPrograms)
+{
+    QStringList programs;
+    for (const int p : changedPrograms)
+        programs.append(Program(p));
+    return QStringLiteral("All programs and reagent names on this PC will be replaced by those "
+                          "stored on the Quenor. The changes to ") +
+           programs.join(QStringLiteral(", ")) +
+           QStringLiteral(" have not been sent and will be lost. Are you sure?");
+}
+
+QString ReagentItem(int n)
+{
+    return Reagent(n);
+}
+
+QString ProgramItem(int p)
+{
+    return QStringLiteral("Program ") + QString::fromLatin1(PadNumber(p, 2));
+}
+
+QString TimeLeft(qint64 seconds)
+{
+    seconds = qMax(seconds, qint64(1));
+    const qint64 minutes = seconds / 60;
+    const QString rest = QString::number(seconds % 60) + QStringLiteral(" s");
+    return QStringLiteral("About ") +
+           (minutes > 0 ? QString::number(minutes) + QStringLiteral(" min ") + rest : rest) +
+           QStringLiteral(" left");
+}
+
+namespace {
+
+// "Reagent names 001 to 057", "All 200 reagent names and programs 01 to 12".
+QString Done(int reagentsDone, int programsDone)
+{
+    if (reagentsDone == 0)
+        return {};
+    if (reagentsDone < ReagentCount)
+        return QStringLiteral("Reagent names 001 to ") +
+               QString::fromLatin1(PadNumber(reagentsDone, 3));
+    QString done = QStringLiteral("All 200 reagent names");
+    if (programsDone == ProgramCount)
+        done += QStringLiteral(" and all 99 programs");
+    else if (programsDone > 0)
+        done += QStringLiteral(" and programs 01 to ") +
+                QString::fromLatin1(PadNumber(programsDone, 2));
+    return done;
+}
+
+} // namespace
+
+QString WholeTransferReport(Direction direction, Ending ending, int reagentsDone, int programsDone,
+                            Cause cause)
+{
+    const bool read = direction == Direction::Read;
+    const QString verb = read ? QStringLiteral("read") : QStringLiteral("sent");
+    const QString done = Done(reagentsDone, programsDone);
+    const QString haveBeen = done.isEmpty() ? QStringLiteral("Nothing has been ") + verb + u'.'
+                                            : done + QStringLiteral(" have been ") + verb + u'.';
+    if (ending == Ending::Complete)
+        return haveBeen;
+    const QString where =
+        reagentsDone < ReagentCount ? Reagent(reagentsDone + 1) : Program(programsDone + 1);
+    if (ending == Ending::Cancelled)
+        return QStringLiteral("Cancelled before ") + where + QStringLiteral(". ") + haveBeen;
+    QString text = (read ? QStringLiteral("Reading") : QStringLiteral("Sending")) +
+                   QStringLiteral(" stopped at ") + where + QStringLiteral(": ") + Why(cause) +
+                   Paragraph + haveBeen;
+    text += read ? QStringLiteral(" The rest on this PC has not been changed.")
+                 : QStringLiteral(" The Quenor may now hold a partly sent ") +
+                       (reagentsDone < ReagentCount ? QStringLiteral("name")
+                                                    : QStringLiteral("program")) +
+                       QStringLiteral(".");
+    return text;
 }
 
 } // namespace TransferMessages

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The titles and texts of the messages the transfers show.
@@ -11,6 +12,8 @@ inline constexpr auto SendProgramTitle = "Send Program to Quenor";
 inline constexpr auto ReadReagentTitle = "Read Reagent from Quenor";
 inline constexpr auto ReadAllReagentsTitle = "Read ALL Reagents from Quenor";
 inline constexpr auto SendReagentTitle = "Send Reagent to Quenor";
+inline constexpr auto ReadAllTitle = "Read All from Quenor";
+inline constexpr auto SendAllTitle = "Send All to Quenor";
 
 // Why a transfer stopped.
 enum class Cause {
@@ -32,5 +35,26 @@ QString ReadAllStopped(int n, Cause cause);
 
 // A store file that could not be written.
 QString NotSaved(const QString &fileName, const QString &reason);
+
+// The whole instrument in one operation.
+enum class Direction { Read, Send };
+// "All programs and reagent names, which are stored on the Quenor, will be
+// overwritten. Are you sure?"
+QString SendAllQuestion();
+// Asked before a whole read replaces programs changed on this PC (numbers
+// ascending) that were never sent.
+QString ReadAllQuestion(const QList<int> &changedPrograms);
+// What the progress window shows: "Reagent 007", "Program 05".
+QString ReagentItem(int n);
+QString ProgramItem(int p);
+// "About 6 min 20 s left", "About 45 s left".
+QString TimeLeft(qint64 seconds);
+
+// How a whole transfer ended, and what it had done: reagents names done
+// (0-200), then programs done (0-99). stoppedAt is the reagent (programsDone
+// 0 and reagentsDone below 200) or program where it stopped.
+enum class Ending { Complete, Cancelled, Failed };
+QString WholeTransferReport(Direction direction, Ending ending, int reagentsDone, int programsDone,
+                            Cause cause = Cause::NoAnswer);
 
 } // namespace TransferMessages

@@ -19,6 +19,8 @@ public:
     virtual void txtReadProgram_Change() = 0;
     // Shows reagent n's name from the store in its list line and selects it.
     virtual void showReagentLine(int n) = 0;
+    // Shows every reagent name from the store again, wherever names are shown.
+    virtual void showReagentNames() = 0;
     // The reagent progress bar and its percentage while all names are read:
     // reagent n is done; 0 resets both.
     virtual void showReagentProgress(int n) = 0;

@@ -29,9 +29,13 @@ void MarkSettled(ProgramStore &store, int p)
 
 bool IsChanged(const ProgramStore &store, int p)
 {
+    const ProgramRecord &program = store.Programs[p];
     ProgramRecord settled = store.Settled[p];
-    settled.Duration = store.Programs[p].Duration;
-    return settled != store.Programs[p];
+    settled.Duration = program.Duration;
+    // Any type other than 0 is EM: showing a program writes the 1 of the list.
+    if ((settled.Type != 0) == (program.Type != 0))
+        settled.Type = program.Type;
+    return settled != program;
 }
 
 QList<int> ChangedPrograms(const ProgramStore &store)

@@ -65,8 +65,9 @@ struct ProgramStore
 void MarkSettled(ProgramStore &store, int p);
 
 // Whether program p was edited since it was last settled. The total time is
-// left out: showing a program recomputes it from the steps, which changes
-// nothing the user did.
+// left out, and a type counts as LM or EM only: showing a program recomputes
+// the one and writes the other as the list shows it, which changes nothing
+// the user did.
 bool IsChanged(const ProgramStore &store, int p);
 
 // The numbers of the programs edited since they were last settled, ascending.

@@ -55,6 +55,8 @@ private slots:
     void readProgram_faults();
     void sendProgram_faults_data();
     void sendProgram_faults();
+    void readProgram_skipUnnamed_data();
+    void readProgram_skipUnnamed();
     void reagent_readAndSend();
     void reagent_readFails_keepsTheName();
 };
@@ -273,6 +275,48 @@ void TestMemoryTransfer::sendProgram_faults()
     QCOMPARE(link.transactions, transactions);
     if (complete)
         QCOMPARE(model.programAt(1), EmProgram());
+}
+
+void TestMemoryTransfer::readProgram_skipUnnamed_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("skipped");
+
+    QTest::newRow("spaces") << QByteArray(13, ' ') << true;
+    QTest::newRow("NUL bytes") << QByteArray(13, '\0') << true;
+    QTest::newRow("spaces and NUL bytes") << QByteArray("\0 \0 \0 \0 \0 \0 \0", 13) << true;
+    QTest::newRow("a letter at the end") << QByteArray("            A") << false;
+}
+
+void TestMemoryTransfer::readProgram_skipUnnamed()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, skipped);
+    InstrumentModel model;
+    ProgramRecord onInstrument = EmProgram();
+    onInstrument.Name = name;
+    model.setProgram(9, onInstrument);
+    ModelLink link{model};
+    QPair<int, int> lastProgress;
+    ProgramRecord program = LocalCopy();
+
+    QVERIFY(ReadProgramMemory(
+                link.run(), 9, program,
+                [&](int done, int total) {
+                    lastProgress = {done, total};
+                },
+                UnnamedPrograms::Skip)
+                .complete);
+
+    if (skipped) {
+        QCOMPARE(link.transactions, 13);
+        QCOMPARE(program, ProgramRecord::empty());
+        QCOMPARE(lastProgress, qMakePair(13, 13));
+    } else {
+        QCOMPARE(link.transactions, 138);
+        QCOMPARE(program, onInstrument);
+        QCOMPARE(lastProgress, qMakePair(138, 138));
+    }
 }
 
 void TestMemoryTransfer::reagent_readAndSend()

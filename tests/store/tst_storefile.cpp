@@ -246,12 +246,14 @@ void TestStoreFile::changedPrograms_data()
 {
     QTest::addColumn<int>("field");
     QTest::addColumn<bool>("changed");
-    // 0 name, 1 type, 2 a step of the LM tail, 3 total time only, 4 edited then settled
+    // 0 name, 1 type, 2 a step of the LM tail, 3 total time only, 4 edited then settled,
+    // 5 another EM type code
     QTest::newRow("name") << 0 << true;
     QTest::newRow("type") << 1 << true;
     QTest::newRow("step beyond 12") << 2 << true;
     QTest::newRow("total time only") << 3 << false;
     QTest::newRow("settled after the edit") << 4 << false;
+    QTest::newRow("EM written as 1 for 7") << 5 << false;
 }
 
 void TestStoreFile::changedPrograms()
@@ -276,6 +278,11 @@ void TestStoreFile::changedPrograms()
     case 4:
         program.Name = FitName("Renamed", false);
         MarkSettled(store, 42);
+        break;
+    case 5:
+        program.Type = 7;
+        MarkSettled(store, 42);
+        program.Type = 1;
         break;
     }
     QCOMPARE(IsChanged(store, 42), changed);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "TransferMessages.h"
+#include "store/ProgramStore.h"
+
+#include <QPointer>
+
+class Dialogs;
+class SerialLink;
+class TransferAllDialog;
+class TransferView;
+
+// Copies the whole instrument onto this PC, or this PC's reagent names and
+// programs onto the instrument, in one operation the user watches in a
+// progress window and can cancel: the 200 names first, then programs 1 to 99,
+// each saved to Quenor.ini as it completes (the names once all are done). A
+// byte that no attempt confirms stops the whole operation; nothing read half
+// is committed, nothing sent half is saved as sent. A whole read takes an
+// unnamed program from its 13 name bytes and reads no more of it.
+class InstrumentTransfer
+{
+public:
+    InstrumentTransfer(SerialLink &link, ProgramStore &store, TransferView &view, Dialogs &dialogs);
+
+    // Both ask first where something could be lost and tell the user how the
+    // operation ended.
+    void ReadAll();
+    void SendAll();
+    // Asks a running operation to stop after the current program or name.
+    void Cancel();
+
+private:
+    struct Progress
+    {
+        int reagentsDone = 0;
+        int programsDone = 0;
+        bool failed = false;     // a byte no attempt confirmed
+        bool saveFailed = false; // Quenor.ini could not be written (the user was told)
+    };
+    void run(TransferMessages::Direction direction);
+    // False when the operation is to end before the programs: a failure or a cancel.
+    bool transferReagents(TransferMessages::Direction direction, TransferAllDialog &dialog,
+                          Progress &progress);
+    void transferPrograms(TransferMessages::Direction direction, TransferAllDialog &dialog,
+                          Progress &progress);
+    bool save(int number, const char *title);
+
+    SerialLink &m_link;
+    ProgramStore &m_store;
+    TransferView &m_view;
+    Dialogs &m_dialogs;
+    QPointer<TransferAllDialog> m_dialog;
+};
