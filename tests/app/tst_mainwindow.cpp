@@ -213,6 +213,8 @@ void TestMainWindow::menus_captionsOrderAndShortcuts()
     QCOMPARE(items(f.find<QMenu>("mnFile")),
              (QStringList{u"mnImport=&Import Program..."_s, u"mnExport=Export &Program..."_s,
                           u"mnSep2="_s, u"mnPrint=P&rint..."_s, u"mnSep3="_s,
+                          u"mnReadAll=Read All from Quenor..."_s,
+                          u"mnSendAll=Send All to Quenor..."_s, u"mnSep5="_s,
                           u"mnSettings=&Settings..."_s, u"mnSep="_s, u"mnExit=&Exit"_s}));
     QCOMPARE(items(f.find<QMenu>("mnHelp")),
              (QStringList{u"mnRequirements=System Requirements..."_s, u"mnSep4="_s,
@@ -345,6 +347,8 @@ void TestMainWindow::transferButtons_disabledUntilConnected()
     for (const char *name :
          {"cmdReadProgram", "cmdSendProgram", "cmdReadAllReagents", "cmdReadReagents", "cmdSend"})
         QVERIFY2(!f.find(name)->isEnabled(), name);
+    QVERIFY(!f.find<QAction>("mnReadAll")->isEnabled());
+    QVERIFY(!f.find<QAction>("mnSendAll")->isEnabled());
     QCOMPARE(f.find<QPushButton>("cmdReadProgram")->text(), u"Read from Quenor"_s);
     QCOMPARE(f.find<QPushButton>("cmdSendProgram")->text(), u"Send to Quenor"_s);
     QCOMPARE(f.find<QPushButton>("cmdReadReagents")->text(), u"Read from Quenor"_s);
