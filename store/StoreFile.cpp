@@ -2,6 +2,8 @@
 
 #include "IniFile.h"
 
+#include <QDir>
+
 #include <array>
 
 namespace {
@@ -112,6 +114,9 @@ void LoadStore(ProgramStore &store, const QString &appFolder,
 
 bool SaveStore(const ProgramStore &store, int number)
 {
+    // The per-user folder may not exist before the first save.
+    if (!QDir().mkpath(store.AppPath))
+        return false;
     if (number != 0)
         return WriteProgramSection(store, number, StoreFileName(store.AppPath), true);
 

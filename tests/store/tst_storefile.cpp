@@ -2,6 +2,7 @@
 #include "store/StoreFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +42,7 @@ private slots:
     void saveStore_keepsOtherSectionsAndKeys();
     void saveStore_roundTrip_givesTheSameStore();
     void saveStore_unwritable_reportsFailureAndKeepsOldFile();
+    void saveStore_missingFolder_createdByFirstSave();
     void writeProgramSection_unnumbered_writesPlainProgramSection();
 
 private:
@@ -355,9 +357,31 @@ void TestStoreFile::saveStore_roundTrip_givesTheSameStore()
 void TestStoreFile::saveStore_unwritable_reportsFailureAndKeepsOldFile()
 {
     ProgramStore store = load();
-    store.AppPath = m_dir->filePath(QStringLiteral("gone/"));
+    // A folder that cannot be made, since a file stands in its way (also for root).
+    QFile blocker(m_dir->filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    store.AppPath = m_dir->filePath(QStringLiteral("blocker/gone/"));
     QVERIFY(!SaveStore(store, 1));
     QVERIFY(!SaveStore(store, 0));
+}
+
+void TestStoreFile::saveStore_missingFolder_createdByFirstSave()
+{
+    // The per-user folder of an installed program: absent until the first save.
+    const QString folder = m_dir->filePath(QStringLiteral("user/Quenor"));
+    ProgramStore store;
+    LoadStore(store, folder);
+    QVERIFY(!QFileInfo::exists(folder)); // the load creates nothing
+    QCOMPARE(store.AppPath, folder + u'/');
+
+    store.Programs[3].Name = FitName("Biopsy", false);
+    QVERIFY(SaveStore(store, 3));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Quenor.ini")));
+
+    ProgramStore reloaded;
+    LoadStore(reloaded, folder);
+    QCOMPARE(reloaded.Programs[3].Name, QByteArray("Biopsy       "));
 }
 
 void TestStoreFile::writeProgramSection_unnumbered_writesPlainProgramSection()
