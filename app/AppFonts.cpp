@@ -28,3 +28,13 @@ QFont FixedFont(qreal pointSize)
     font.setStyleHint(QFont::TypeWriter);
     return font;
 }
+
+QFont ArialFont(qreal pointSize)
+{
+    // Left to the font configuration where Arial is missing: it picks a font of
+    // the same metrics where there is one, so the lines break as on Windows.
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    return font;
+}

@@ -4,7 +4,9 @@
 
 // The fonts of the windows: "MS Sans Serif" for labels, boxes and buttons and
 // "Courier New" for the aligned lists, each replaced by the platform's own
-// sans-serif or fixed-pitch font where the family is not installed.
+// sans-serif or fixed-pitch font where the family is not installed; "Arial"
+// for the requirements list, or the font of the same metrics that stands in.
 
 QFont SansFont(qreal pointSize, bool bold = false);
 QFont FixedFont(qreal pointSize);
+QFont ArialFont(qreal pointSize);

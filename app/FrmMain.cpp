@@ -1,7 +1,9 @@
 #include "app/FrmMain.h"
 
+#include "app/AboutBox.h"
 #include "app/AppFonts.h"
 #include "app/EditorTexts.h"
+#include "app/FrmRequirements.h"
 #include "app/KeepOnScreen.h"
 #include "app/ProgramEditor.h"
 #include "app/ReagentEditor.h"
@@ -127,9 +129,12 @@ void FrmMain::buildMenus()
 
     mnHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnHelp->setObjectName(QStringLiteral("mnHelp"));
-    AddItem(mnHelp, "mnRequirements", QStringLiteral("System Requirements..."));
+    QAction *mnRequirements =
+        AddItem(mnHelp, "mnRequirements", QStringLiteral("System Requirements..."));
+    connect(mnRequirements, &QAction::triggered, this, [this] { ShowRequirements(this); });
     AddSeparator(mnHelp, "mnSep4");
-    AddItem(mnHelp, "mnAbout", QStringLiteral("&About..."));
+    QAction *mnAbout = AddItem(mnHelp, "mnAbout", QStringLiteral("&About..."));
+    connect(mnAbout, &QAction::triggered, this, [this] { ShowAbout(m_dialogs, this); });
 }
 
 void FrmMain::Load(const QString &appFolder, const std::function<void()> &progressStep)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the build needs on Debian or Ubuntu, when it is missing.
+# Installs what the build and the package check need on Debian or Ubuntu, when
+# it is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+    dpkg-dev file desktop-file-utils appstream)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

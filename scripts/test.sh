@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: once in a debug
 # build with warnings as errors, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer, failing on any report.
+# UndefinedBehaviorSanitizer, failing on any report. Then builds the release
+# programs once, makes the Debian package and checks it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +16,9 @@ for preset in debug asan; do
     echo "== $preset tests"
     ctest --preset "$preset" --parallel "$jobs"
 done
+
+echo "== release build and Debian package"
+cmake --preset release
+cmake --build --preset release --parallel "$jobs"
+cpack --preset deb
+scripts/check-package.sh

@@ -2,6 +2,8 @@
 
 #include "IniFile.h"
 
+#include <QDir>
+
 #include <array>
 
 namespace {
@@ -124,6 +126,12 @@ bool Flushed(IniFile &ini, QString *error)
 
 bool SaveStore(const ProgramStore &store, int number, QString *error)
 {
+    // The per-user folder may not exist before the first save.
+    if (!QDir().mkpath(store.AppPath)) {
+        if (error)
+            *error = QStringLiteral("its folder cannot be created");
+        return false;
+    }
     if (number != 0)
         return WriteProgramSection(store, number, StoreFileName(store.AppPath), true, error);
 

@@ -1,7 +1,9 @@
 #include "store/IniFile.h"
 #include "store/StoreFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +43,7 @@ private slots:
     void saveStore_keepsOtherSectionsAndKeys();
     void saveStore_roundTrip_givesTheSameStore();
     void saveStore_unwritable_reportsFailureAndKeepsOldFile();
+    void saveStore_missingFolder_createdByFirstSave();
     void writeProgramSection_unnumbered_writesPlainProgramSection();
     void saveStore_failure_tellsWhy();
 
@@ -363,9 +366,31 @@ void TestStoreFile::saveStore_roundTrip_givesTheSameStore()
 void TestStoreFile::saveStore_unwritable_reportsFailureAndKeepsOldFile()
 {
     ProgramStore store = load();
-    store.AppPath = m_dir->filePath(QStringLiteral("gone/"));
+    // A folder that cannot be made, since a file stands in its way (also for root).
+    QFile blocker(m_dir->filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    store.AppPath = m_dir->filePath(QStringLiteral("blocker/gone/"));
     QVERIFY(!SaveStore(store, 1));
     QVERIFY(!SaveStore(store, 0));
+}
+
+void TestStoreFile::saveStore_missingFolder_createdByFirstSave()
+{
+    // The per-user folder of an installed program: absent until the first save.
+    const QString folder = m_dir->filePath(QStringLiteral("user/Quenor"));
+    ProgramStore store;
+    LoadStore(store, folder);
+    QVERIFY(!QFileInfo::exists(folder)); // the load creates nothing
+    QCOMPARE(store.AppPath, folder + u'/');
+
+    store.Programs[3].Name = FitName("Biopsy", false);
+    QVERIFY(SaveStore(store, 3));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Quenor.ini")));
+
+    ProgramStore reloaded;
+    LoadStore(reloaded, folder);
+    QCOMPARE(reloaded.Programs[3].Name, QByteArray("Biopsy       "));
 }
 
 void TestStoreFile::writeProgramSection_unnumbered_writesPlainProgramSection()
@@ -386,11 +411,18 @@ void TestStoreFile::writeProgramSection_unnumbered_writesPlainProgramSection()
 void TestStoreFile::saveStore_failure_tellsWhy()
 {
     ProgramStore store = load();
-    store.AppPath = m_dir->filePath(QStringLiteral("gone/"));
-    for (const int number : {0, 7}) {
-        QString error;
-        QVERIFY(!SaveStore(store, number, &error));
-        QVERIFY2(!error.isEmpty(), "no reason given");
+    // A folder that cannot be made, and a store file that is a folder.
+    QFile blocker(m_dir->filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("odd/Quenor.ini")));
+    for (const QString &folder : {QStringLiteral("blocker/gone/"), QStringLiteral("odd/")}) {
+        store.AppPath = m_dir->filePath(folder);
+        for (const int number : {0, 7}) {
+            QString error;
+            QVERIFY(!SaveStore(store, number, &error));
+            QVERIFY2(!error.isEmpty(), qPrintable(folder));
+        }
     }
     QString error = QStringLiteral("left from before");
     store.AppPath = m_dir->path() + u'/';

@@ -1,0 +1,57 @@
+#include "app/FrmRequirements.h"
+
+#include "app/AppFonts.h"
+#include "app/Twips.h"
+
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStringList>
+
+QString RequirementsText()
+{
+    const QStringList lines = {
+        QStringLiteral("Minimum Requirements:"),
+        QStringLiteral(" - Intel 80486 CPU"),
+        QStringLiteral(" - 16 MB RAM"),
+        QStringLiteral(" - 4 MB free HD Space"),
+        QString(),
+        QStringLiteral("Recommended:"),
+        QStringLiteral(" - 133 MHz CPU or faster"),
+        QStringLiteral(" - 32 MB RAM"),
+        QString(),
+        QStringLiteral("Supported Operating Systems:"),
+        QStringLiteral(" - Windows 95, Windows 98, Windows 98 SE, Windows ME"),
+        QStringLiteral(" - Windows NT 4.0 (SP 6 or higher), Windows 2000, Windows XP"),
+        QString(),
+        QStringLiteral("Serial Port (COM) is required for connection."),
+    };
+    return lines.join(u'\n');
+}
+
+FrmRequirements::FrmRequirements(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , txt(new QPlainTextEdit(this))
+{
+    setObjectName(QStringLiteral("frmRequirements"));
+    setWindowTitle(QStringLiteral("System Requirements"));
+    setFixedSize(TwipsRect(0, 0, 6420, 4140).size());
+
+    txt->setObjectName(QStringLiteral("txt"));
+    txt->setAccessibleName(QStringLiteral("System Requirements"));
+    txt->setFont(ArialFont(9.75));
+    txt->setGeometry(TwipsRect(120, 120, 6135, 3855));
+    // The box starts empty with every new window; the load appends the list.
+    txt->appendPlainText(RequirementsText());
+    txt->moveCursor(QTextCursor::Start);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+void ShowRequirements(QWidget *parent)
+{
+    FrmRequirements frm(parent);
+    frm.exec();
+}

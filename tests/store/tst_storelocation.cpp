@@ -1,0 +1,169 @@
+#include "store/StoreFile.h"
+#include "store/StoreLocation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A store file whose program 1 is named name.
+void WriteStoreWithProgramOne(const QString &folder, const QByteArray &name)
+{
+    QDir().mkpath(folder);
+    QFile file(folder + u"/Quenor.ini"_s);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Program01]\r\nName=" + name + "\r\nDuration=0\r\nType=EM\r\n");
+}
+
+QByteArray FileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestStoreLocation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storeFolder_data();
+    void storeFolder();
+    void folderWritable_data();
+    void folderWritable();
+    void folderWritable_leavesNothingBehind();
+    void folderWritable_readOnlyFolder_false();
+};
+
+void TestStoreLocation::storeFolder_data()
+{
+    QTest::addColumn<bool>("programFolderWritable");
+    QTest::addColumn<bool>("fileBesideProgram"); // program 1 named "Beside"
+    QTest::addColumn<bool>("fileInUserFolder");  // program 1 named "Own"
+    QTest::addColumn<QString>("chosen");         // "program" or "user"
+    QTest::addColumn<QByteArray>("loadedName");
+
+    QTest::newRow("writable, no file") << true << false << false << u"program"_s << QByteArray();
+    QTest::newRow("writable, file beside")
+        << true << true << false << u"program"_s << QByteArray("Beside");
+    QTest::newRow("writable, file in user folder only")
+        << true << false << true << u"program"_s << QByteArray();
+    QTest::newRow("read-only, no file") << false << false << false << u"user"_s << QByteArray();
+    QTest::newRow("read-only, file in user folder")
+        << false << false << true << u"user"_s << QByteArray("Own");
+    QTest::newRow("read-only, file beside only")
+        << false << true << false << u"user"_s << QByteArray();
+}
+
+// The folder is chosen at start, the store loads from it and the first save
+// writes there; the other folder is left as it was.
+void TestStoreLocation::storeFolder()
+{
+    QFETCH(bool, programFolderWritable);
+    QFETCH(bool, fileBesideProgram);
+    QFETCH(bool, fileInUserFolder);
+    QFETCH(QString, chosen);
+    QFETCH(QByteArray, loadedName);
+
+    QTemporaryDir root;
+    const QString programFolder = root.filePath(u"bin"_s);
+    const QString userFolder = root.filePath(u"home/.local/share/Quenor"_s);
+    QDir().mkpath(programFolder);
+    if (fileBesideProgram)
+        WriteStoreWithProgramOne(programFolder, "Beside");
+    if (fileInUserFolder)
+        WriteStoreWithProgramOne(userFolder, "Own");
+    const QByteArray besideBefore = FileContents(programFolder + u"/Quenor.ini"_s);
+    const QByteArray userBefore = FileContents(userFolder + u"/Quenor.ini"_s);
+
+    // The tests run as root, to whom a read-only folder is still writable: the
+    // folder's write permission stands for what the probe would find.
+    if (!programFolderWritable) {
+        QVERIFY(QFile::setPermissions(programFolder, QFile::ReadOwner | QFile::ExeOwner |
+                                                         QFile::ReadGroup | QFile::ExeGroup));
+    }
+    const auto writable = [](const QString &folder) {
+        return bool(QFileInfo(folder).permissions() & QFile::WriteOwner);
+    };
+    const QString folder = StoreFolder(programFolder, userFolder, writable);
+    QCOMPARE(folder, chosen == u"program" ? programFolder : userFolder);
+
+    ProgramStore store;
+    LoadStore(store, folder);
+    QCOMPARE(store.Programs[1].Name.trimmed(), loadedName);
+    store.Programs[2].Name = FitName("Saved", false);
+    QVERIFY(SaveStore(store, 2));
+
+    const QString saved = folder + u"/Quenor.ini"_s;
+    const QString other = (chosen == u"program" ? userFolder : programFolder) + u"/Quenor.ini"_s;
+    QVERIFY(FileContents(saved).contains("[Program02]\r\nName=Saved        \r\n"));
+    QCOMPARE(FileContents(other), chosen == u"program" ? userBefore : besideBefore);
+    if (chosen == u"program" && !fileInUserFolder)
+        QVERIFY(!QFileInfo::exists(userFolder)); // nothing made in the user's folder
+
+    QFile::setPermissions(programFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestStoreLocation::folderWritable_data()
+{
+    QTest::addColumn<QString>("folder"); // "temp", "missing", "file" or an absolute path
+    QTest::addColumn<bool>("writable");
+
+    QTest::newRow("existing folder") << u"temp"_s << true;
+    QTest::newRow("missing folder") << u"missing"_s << false;
+    QTest::newRow("a file, not a folder") << u"file"_s << false;
+#ifdef Q_OS_LINUX
+    // Not writable even for root.
+    QTest::newRow("read-only file system") << u"/proc"_s << false;
+#endif
+}
+
+void TestStoreLocation::folderWritable()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, writable);
+
+    QTemporaryDir root;
+    QString path = folder;
+    if (folder == u"temp") {
+        path = root.path();
+    } else if (folder == u"missing") {
+        path = root.filePath(u"missing"_s);
+    } else if (folder == u"file") {
+        path = root.filePath(u"file"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(FolderWritable(path), writable);
+}
+
+void TestStoreLocation::folderWritable_leavesNothingBehind()
+{
+    QTemporaryDir root;
+    QVERIFY(FolderWritable(root.path()));
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+void TestStoreLocation::folderWritable_readOnlyFolder_false()
+{
+    QTemporaryDir root;
+    QVERIFY(QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::ExeOwner));
+    QFile probe(root.filePath(u"probe"_s));
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSKIP("this user writes into read-only folders (root)");
+    }
+    QVERIFY(!FolderWritable(root.path()));
+    QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QTEST_GUILESS_MAIN(TestStoreLocation)
+#include "tst_storelocation.moc"
