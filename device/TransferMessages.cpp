@@ -125,13 +125,17 @@ QString Done(int reagentsDone, int programsDone)
 {
     if (reagentsDone == 0)
         return {};
+    if (reagentsDone == 1)
+        return QStringLiteral("Reagent name 001");
     if (reagentsDone < ReagentCount)
         return QStringLiteral("Reagent names 001 to ") +
                QString::fromLatin1(PadNumber(reagentsDone, 3));
     QString done = QStringLiteral("All 200 reagent names");
     if (programsDone == ProgramCount)
         done += QStringLiteral(" and all 99 programs");
-    else if (programsDone > 0)
+    else if (programsDone == 1)
+        done += QStringLiteral(" and program 01");
+    else if (programsDone > 1)
         done += QStringLiteral(" and programs 01 to ") +
                 QString::fromLatin1(PadNumber(programsDone, 2));
     return done;
@@ -145,8 +149,10 @@ QString WholeTransferReport(Direction direction, Ending ending, int reagentsDone
     const bool read = direction == Direction::Read;
     const QString verb = read ? QStringLiteral("read") : QStringLiteral("sent");
     const QString done = Done(reagentsDone, programsDone);
+    const QString has =
+        reagentsDone == 1 ? QStringLiteral(" has been ") : QStringLiteral(" have been ");
     const QString haveBeen = done.isEmpty() ? QStringLiteral("Nothing has been ") + verb + u'.'
-                                            : done + QStringLiteral(" have been ") + verb + u'.';
+                                            : done + has + verb + u'.';
     if (ending == Ending::Complete)
         return haveBeen;
     const QString where =

@@ -1,0 +1,331 @@
+#include "IsolatedPorts.h"
+#include "MainWindowFixture.h"
+#include "emulator/InstrumentModel.h"
+#include "emulator/PtyInstrument.h"
+#include "store/StoreFile.h"
+#include "ui/AppSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int AnsweringPeriod = 5000;
+constexpr int SilentPeriod = 20;
+
+// Programs 3, 10 (LM) and 40 are named on the instrument; every other is blank,
+// some with NUL bytes, some with spaces, and leftovers in their other bytes.
+ProgramStore InstrumentStore()
+{
+    ProgramStore store;
+    for (int n = 1; n <= ReagentCount; ++n)
+        store.Reagents[n] = FitName("On instr " + QByteArray::number(n), false);
+    for (ProgramRecord &program : store.Programs)
+        program = ProgramRecord::empty();
+    for (const int p : {3, 10, 40}) {
+        ProgramRecord &program = store.Programs[p];
+        program.Name = FitName("Instr prog " + QByteArray::number(p), false);
+        program.Type = p == 10 ? 0 : 1;
+        for (int v = 1; v <= (p == 10 ? 12 : 24); ++v)
+            program.Vials[v] = Step(v + p, v % 6, v % 2, v % 5, v + 3, v % 4 ? 0 : 45);
+        RecomputeDuration(program);
+    }
+    return store;
+}
+
+struct Instrument
+{
+    InstrumentModel model;
+    PtyInstrument pty{model};
+
+    Instrument()
+    {
+        model.seedFromStore(InstrumentStore());
+        // Blank names with leftovers elsewhere: never read, never kept.
+        model.setByteAt(InstrumentModel::programAddress(7), 0);
+        model.setByteAt(InstrumentModel::programAddress(7) + 20, 0x55);
+    }
+};
+
+std::unique_ptr<MainWindowFixture> Connected(Instrument &instrument, int period = AnsweringPeriod)
+{
+    if (!instrument.pty.open())
+        qFatal("no pty");
+    auto f = std::make_unique<MainWindowFixture>(
+        SampleStore(),
+        [&] {
+            MapPort(1, instrument.pty.portPath());
+            AppSettings::Open().setValue(AppSettings::CommPort, u"1"_s);
+        },
+        period);
+    if (f->window().windowTitle() != u"Quenor - connected on COM1"_s)
+        qFatal("not connected");
+    instrument.model.clearRequests();
+    return f;
+}
+
+ProgramStore Reloaded(const MainWindowFixture &f)
+{
+    ProgramStore store;
+    LoadStore(store, f.folder());
+    return store;
+}
+
+QByteArray ReadRequest(int address)
+{
+    return "!125," + QByteArray::number(address, 16).toUpper().rightJustified(4, '0');
+}
+
+QDialog *ProgressWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == u"frmTransferAll"_s && w->isVisible())
+            return qobject_cast<QDialog *>(w);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Reading and sending the whole instrument from the File menu, against an
+// emulated instrument on a pty.
+class TestWholeInstrument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void readAll_copiesTheInstrument();
+    void readAll_changedPrograms_asksFirst();
+    void sendAll_writesEveryByte();
+    void sendAll_no_sendsNothing();
+    void cancel_stopsAfterTheCurrentProgram();
+    void silentAfter_data();
+    void silentAfter();
+};
+
+void TestWholeInstrument::init()
+{
+    AppSettings::Open().clear();
+}
+
+void TestWholeInstrument::readAll_copiesTheInstrument()
+{
+    Instrument instrument;
+    auto f = Connected(instrument);
+    QString itemSeen;
+    bool lockedMeanwhile = false;
+    QObject::connect(&instrument.pty, &PtyInstrument::requestReceived, &f->window(),
+                     [&](const QByteArray &line) {
+                         if (line != ReadRequest(InstrumentModel::programAddress(40)))
+                             return;
+                         QDialog *progress = ProgressWindow();
+                         QVERIFY(progress);
+                         itemSeen = progress->findChild<QLabel *>(u"lblItem"_s)->text();
+                         lockedMeanwhile = !f->find<QWidget>("cmdReadProgram")->isEnabled() &&
+                                           !f->find<QMenu>("mnFile")->menuAction()->isEnabled();
+                     });
+
+    f->find<QAction>("mnReadAll")->trigger();
+
+    QCOMPARE(itemSeen, u"Program 40"_s);
+    QVERIFY(lockedMeanwhile);
+    QVERIFY(!ProgressWindow());
+    // Names, then every program's 13 name bytes, and the rest of the named ones only.
+    QCOMPARE(instrument.model.requests().size(), 2600 + 99 * 13 + 2 * 125 + 65);
+    const ProgramStore expected = InstrumentStore();
+    const ProgramStore saved = Reloaded(*f);
+    for (int n = 1; n <= ReagentCount; ++n) {
+        QCOMPARE(f->store().Reagents[n], expected.Reagents[n]);
+        QCOMPARE(saved.Reagents[n], expected.Reagents[n]);
+    }
+    for (int p = 1; p <= ProgramCount; ++p) {
+        QCOMPARE(saved.Programs[p], expected.Programs[p]);
+        QCOMPARE(f->store().Programs[p].Vials, expected.Programs[p].Vials);
+    }
+    QCOMPARE(ChangedPrograms(f->store()), QList<int>());
+    const ScriptedDialogs::Shown report = f->dialogs().last();
+    QCOMPARE(report.title, u"Read All from Quenor"_s);
+    QCOMPARE(report.text, u"All 200 reagent names and all 99 programs have been read."_s);
+    QCOMPARE(report.icon, Dialogs::Icon::Information);
+    QCOMPARE(f->dialogs().shown().size(), 1);
+    // The window shows what was read.
+    QCOMPARE(f->lines("lsReagents").at(1), u"Reagent 002: \"On instr 2   \""_s);
+    QCOMPARE(f->text("txtProgramName"), QString()); // program 1, unnamed on the instrument
+    QVERIFY(f->find<QWidget>("cmdReadProgram")->isEnabled());
+}
+
+void TestWholeInstrument::readAll_changedPrograms_asksFirst()
+{
+    Instrument instrument;
+    auto f = Connected(instrument);
+    f->showProgram(2);
+    f->type("txtProgramName", u"!"_s);
+    const ProgramStore before = f->store();
+
+    f->dialogs().answer(Dialogs::Answer::No);
+    f->find<QAction>("mnReadAll")->trigger();
+
+    QCOMPARE(f->dialogs().shown().size(), 1);
+    const ScriptedDialogs::Shown question = f->dialogs().last();
+    QCOMPARE(question.title, u"Read All from Quenor"_s);
+    QCOMPARE(question.text, u"All programs and reagent names on this PC will be replaced by those "
+                            "stored on the Quenor. The changes to Program02 have not been sent "
+                            "and will be lost. Are you sure?"_s);
+    QCOMPARE(question.icon, Dialogs::Icon::Question);
+    QCOMPARE(question.buttons, Dialogs::Buttons::YesNo);
+    QVERIFY(instrument.model.requests().isEmpty());
+    QCOMPARE(f->store().Programs, before.Programs);
+}
+
+void TestWholeInstrument::sendAll_writesEveryByte()
+{
+    Instrument instrument;
+    auto f = Connected(instrument);
+    f->showProgram(5);
+    f->type("txtProgramName", u"!"_s);
+    const ProgramStore local = f->store();
+
+    f->dialogs().answer(Dialogs::Answer::Yes);
+    f->find<QAction>("mnSendAll")->trigger();
+
+    const ScriptedDialogs::Shown question = f->dialogs().shown().value(0);
+    QCOMPARE(question.title, u"Send All to Quenor"_s);
+    QCOMPARE(question.text, u"All programs and reagent names, which are stored on the Quenor, "
+                            "will be overwritten. Are you sure?"_s);
+    QCOMPARE(question.icon, Dialogs::Icon::None);
+    QCOMPARE(question.buttons, Dialogs::Buttons::YesNo);
+    QCOMPARE(instrument.model.requests().size(), 2600 + 99 * 138);
+    for (int n = 1; n <= ReagentCount; ++n)
+        QCOMPARE(instrument.model.reagentNameAt(n), local.Reagents[n]);
+    const ProgramStore saved = Reloaded(*f);
+    for (int p = 1; p <= ProgramCount; ++p) {
+        QCOMPARE(instrument.model.programAt(p), local.Programs[p]);
+        QCOMPARE(saved.Programs[p], local.Programs[p]);
+    }
+    QCOMPARE(saved.Programs[5].Name, QByteArray("Decalcify!   "));
+    QCOMPARE(ChangedPrograms(f->store()), QList<int>());
+    QCOMPARE(f->dialogs().last().text,
+             u"All 200 reagent names and all 99 programs have been sent."_s);
+}
+
+void TestWholeInstrument::sendAll_no_sendsNothing()
+{
+    Instrument instrument;
+    auto f = Connected(instrument);
+    const QByteArray memory = instrument.model.bytesAt(0, InstrumentModel::MemorySize);
+
+    f->dialogs().answer(Dialogs::Answer::No);
+    f->find<QAction>("mnSendAll")->trigger();
+
+    QCOMPARE(f->dialogs().shown().size(), 1);
+    QVERIFY(instrument.model.requests().isEmpty());
+    QCOMPARE(instrument.model.bytesAt(0, InstrumentModel::MemorySize), memory);
+}
+
+void TestWholeInstrument::cancel_stopsAfterTheCurrentProgram()
+{
+    Instrument instrument;
+    auto f = Connected(instrument);
+    bool cancelled = false;
+    QObject::connect(&instrument.pty, &PtyInstrument::requestReceived, &f->window(),
+                     [&](const QByteArray &line) {
+                         if (cancelled || line != ReadRequest(InstrumentModel::programAddress(3)))
+                             return;
+                         cancelled = true;
+                         QDialog *progress = ProgressWindow();
+                         QVERIFY(progress);
+                         QTest::mouseClick(progress->findChild<QPushButton *>(u"cmdCancel"_s),
+                                           Qt::LeftButton);
+                     });
+
+    f->find<QAction>("mnReadAll")->trigger();
+
+    QVERIFY(cancelled);
+    QCOMPARE(instrument.model.requests().size(), 2600 + 3 * 13 + 125);
+    const ProgramStore saved = Reloaded(*f);
+    QCOMPARE(saved.Programs[3], InstrumentStore().Programs[3]);
+    QCOMPARE(saved.Programs[5], SampleStore().Programs[5]);
+    QCOMPARE(f->store().Programs[5], SampleStore().Programs[5]);
+    const ScriptedDialogs::Shown report = f->dialogs().last();
+    QCOMPARE(report.text, u"Cancelled before Program04. All 200 reagent names and programs 01 to "
+                          "03 have been read."_s);
+    QCOMPARE(report.icon, Dialogs::Icon::Information);
+}
+
+void TestWholeInstrument::silentAfter_data()
+{
+    QTest::addColumn<bool>("send");
+    QTest::addColumn<int>("transactions");
+    QTest::addColumn<QString>("report");
+
+    QTest::newRow("read, in reagent 101")
+        << false << 1300 + 5
+        << u"Reading stopped at Reagent 101: the Quenor did not answer correctly.\r\n\r\n"
+           "Reagent names 001 to 100 have been read. The rest on this PC has not been changed."_s;
+    // Programs 1 and 2 are blank (13 each), program 3 named: it stops inside it.
+    QTest::newRow("read, in program 3")
+        << false << 2600 + 26 + 40
+        << u"Reading stopped at Program03: the Quenor did not answer correctly.\r\n\r\n"
+           "All 200 reagent names and programs 01 to 02 have been read. The rest on this PC has "
+           "not been changed."_s;
+    QTest::newRow("send, in program 2")
+        << true << 2600 + 138 + 70
+        << u"Sending stopped at Program02: the Quenor did not answer correctly.\r\n\r\n"
+           "All 200 reagent names and program 01 have been sent. The Quenor may now hold a "
+           "partly sent program."_s;
+}
+
+void TestWholeInstrument::silentAfter()
+{
+    QFETCH(bool, send);
+    QFETCH(int, transactions);
+    QFETCH(QString, report);
+
+    Instrument instrument;
+    auto f = Connected(instrument, SilentPeriod);
+    instrument.model.faults.silentAfterTransactions = transactions;
+    f->showProgram(2);
+    f->type("txtProgramName", u"!"_s);
+    const ProgramStore before = f->store();
+    const ProgramStore stored = Reloaded(*f);
+    // Yes to the send question, or to losing the change of program 2 by the read.
+    f->dialogs().answer(Dialogs::Answer::Yes);
+
+    f->find<QAction>(send ? "mnSendAll" : "mnReadAll")->trigger();
+
+    const ScriptedDialogs::Shown message = f->dialogs().last();
+    QCOMPARE(message.title, send ? u"Send All to Quenor"_s : u"Read All from Quenor"_s);
+    QCOMPARE(message.text, report);
+    QCOMPARE(message.icon, Dialogs::Icon::Exclamation);
+    const ProgramStore saved = Reloaded(*f);
+    const ProgramStore instrumentStore = InstrumentStore();
+    if (send) {
+        // Program 1 went whole and is saved; program 2 went half and is not saved as sent.
+        QCOMPARE(saved.Programs[2], stored.Programs[2]);
+        QCOMPARE(ChangedPrograms(f->store()), QList<int>{2});
+        return;
+    }
+    const bool inPrograms = transactions > 2600;
+    for (int n = 1; n <= ReagentCount; ++n) {
+        const bool read = inPrograms || n <= 100;
+        QCOMPARE(saved.Reagents[n], read ? instrumentStore.Reagents[n] : stored.Reagents[n]);
+    }
+    for (int p = 1; p <= ProgramCount; ++p) {
+        const bool read = inPrograms && p <= 2;
+        QCOMPARE(f->store().Programs[p].Vials,
+                 read ? instrumentStore.Programs[p].Vials : before.Programs[p].Vials);
+    }
+}
+
+QTEST_MAIN(TestWholeInstrument)
+#include "tst_wholeinstrument.moc"

@@ -1,0 +1,91 @@
+#include "device/TransferMessages.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace TransferMessages;
+
+Q_DECLARE_METATYPE(TransferMessages::Direction)
+Q_DECLARE_METATYPE(TransferMessages::Ending)
+Q_DECLARE_METATYPE(TransferMessages::Cause)
+
+// The texts of the whole-instrument operation that no window test reaches.
+class TestTransferMessages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void timeLeft_data();
+    void timeLeft();
+    void items();
+    void report_data();
+    void report();
+};
+
+void TestTransferMessages::timeLeft_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("nothing left still says a second") << qint64(0) << u"About 1 s left"_s;
+    QTest::newRow("under a minute") << qint64(59) << u"About 59 s left"_s;
+    QTest::newRow("one minute") << qint64(60) << u"About 1 min 0 s left"_s;
+    QTest::newRow("a whole send") << qint64(440) << u"About 7 min 20 s left"_s;
+}
+
+void TestTransferMessages::timeLeft()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(TimeLeft(seconds), text);
+}
+
+void TestTransferMessages::items()
+{
+    QCOMPARE(ProgramItem(5), u"Program 05"_s);
+    QCOMPARE(ProgramItem(99), u"Program 99"_s);
+    QCOMPARE(ReagentItem(7), u"Reagent 007"_s);
+}
+
+void TestTransferMessages::report_data()
+{
+    QTest::addColumn<Direction>("direction");
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<int>("reagents");
+    QTest::addColumn<int>("programs");
+    QTest::addColumn<Cause>("cause");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("cancelled at once")
+        << Direction::Read << Ending::Cancelled << 0 << 0 << Cause::NoAnswer
+        << u"Cancelled before Reagent 001. Nothing has been read."_s;
+    QTest::newRow("cancelled after one name")
+        << Direction::Send << Ending::Cancelled << 1 << 0 << Cause::NoAnswer
+        << u"Cancelled before Reagent 002. Reagent name 001 has been sent."_s;
+    QTest::newRow("cancelled between names and programs")
+        << Direction::Read << Ending::Cancelled << 200 << 0 << Cause::NoAnswer
+        << u"Cancelled before Program01. All 200 reagent names have been read."_s;
+    QTest::newRow("lost in the last program")
+        << Direction::Send << Ending::Failed << 200 << 98 << Cause::ConnectionLost
+        << u"Sending stopped at Program99: the connection to the Quenor was lost.\r\n\r\n"
+           "All 200 reagent names and programs 01 to 98 have been sent. The Quenor may now hold "
+           "a partly sent program."_s;
+    QTest::newRow("a name sent half")
+        << Direction::Send << Ending::Failed << 0 << 0 << Cause::NoAnswer
+        << u"Sending stopped at Reagent 001: the Quenor did not answer correctly.\r\n\r\n"
+           "Nothing has been sent. The Quenor may now hold a partly sent name."_s;
+}
+
+void TestTransferMessages::report()
+{
+    QFETCH(Direction, direction);
+    QFETCH(Ending, ending);
+    QFETCH(int, reagents);
+    QFETCH(int, programs);
+    QFETCH(Cause, cause);
+    QFETCH(QString, text);
+    QCOMPARE(WholeTransferReport(direction, ending, reagents, programs, cause), text);
+}
+
+QTEST_GUILESS_MAIN(TestTransferMessages)
+#include "tst_transfermessages.moc"
