@@ -1,17 +1,17 @@
 #include "app/FrmMain.h"
 
-#include "app/AppFonts.h"
 #include "app/KeepOnScreen.h"
 #include "app/ProgramEditor.h"
 #include "app/ReagentEditor.h"
 #include "app/TabPanel.h"
-#include "app/Twips.h"
 #include "device/DeviceSearch.h"
 #include "device/SerialLink.h"
 #include "device/ServiceConsole.h"
 #include "device/SettingsDialog.h"
 #include "store/StoreFile.h"
+#include "ui/AppFonts.h"
 #include "ui/AppSettings.h"
+#include "ui/Twips.h"
 
 #include <QAction>
 #include <QCloseEvent>

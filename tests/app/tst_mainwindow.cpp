@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
-#include "app/Twips.h"
 #include "ui/AppSettings.h"
+#include "ui/Twips.h"
 
 #include <QAction>
 #include <QCheckBox>
