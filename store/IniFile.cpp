@@ -96,17 +96,20 @@ void IniFile::load()
     m_sections.clear();
     m_sectionIndex.clear();
     m_readable = m_unreadable = m_written = m_dirty = false;
+    m_error.clear();
     if (m_fileName.isEmpty())
         return;
 
     QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         m_unreadable = file.exists();
+        m_error = file.errorString();
         return;
     }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         m_unreadable = true;
+        m_error = file.errorString();
         return;
     }
     m_readable = true;
@@ -251,13 +254,18 @@ bool IniFile::Flush()
     if (!m_dirty)
         return true;
     if (m_unreadable)
-        return false;
+        return false; // m_error tells why it could not be read
     QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_error = file.errorString();
         return false;
+    }
     const QByteArray data = serialize();
-    if (file.write(data) != data.size() || !file.commit())
+    if (file.write(data) != data.size() || !file.commit()) {
+        m_error = file.errorString();
         return false;
+    }
+    m_error.clear();
     m_dirty = false;
     m_readable = true;
     return true;

@@ -63,6 +63,8 @@ public:
     // file exists but could not be read (writing would lose its other content).
     bool Flush();
     bool hasPendingWrites() const { return m_dirty; }
+    // Why the last Flush failed, in the words of the file system.
+    QString errorString() const { return m_error; }
 
 private:
     struct Section
@@ -77,6 +79,7 @@ private:
     QByteArray serialize() const;
 
     QString m_fileName;
+    QString m_error;
     QByteArray m_sectionName;
     qsizetype m_currentSection = -1; // index into m_sections, -1 when absent
 

@@ -7,24 +7,10 @@
 namespace {
 
 const QByteArray ReagentsSection = QByteArrayLiteral("Reagents");
-const std::array<QByteArray, 6> StepKeys = {
-    QByteArrayLiteral("Reagent"), QByteArrayLiteral("Agit"), QByteArrayLiteral("Pause"),
-    QByteArrayLiteral("Hrs"),     QByteArrayLiteral("Min"),  QByteArrayLiteral("Temp"),
-};
-
-std::array<qint32 *, 6> StepFields(VialStep &step)
-{
-    return {&step.Reagent, &step.Agit, &step.Pause, &step.Hrs, &step.Min, &step.Temp};
-}
 
 std::array<qint32, 6> StepValues(const VialStep &step)
 {
     return {step.Reagent, step.Agit, step.Pause, step.Hrs, step.Min, step.Temp};
-}
-
-QByteArray StepKey(int vial, const QByteArray &field)
-{
-    return 'V' + PadNumber(vial, 2) + field;
 }
 
 // Reads a whole number into field; a missing key or any other value leaves it.
@@ -36,6 +22,21 @@ void ReadNumber(const IniFile &ini, const QByteArray &key, qint32 &field)
 }
 
 } // namespace
+
+const std::array<QByteArray, 6> StepKeys = {
+    QByteArrayLiteral("Reagent"), QByteArrayLiteral("Agit"), QByteArrayLiteral("Pause"),
+    QByteArrayLiteral("Hrs"),     QByteArrayLiteral("Min"),  QByteArrayLiteral("Temp"),
+};
+
+std::array<qint32 *, 6> StepFields(VialStep &step)
+{
+    return {&step.Reagent, &step.Agit, &step.Pause, &step.Hrs, &step.Min, &step.Temp};
+}
+
+QByteArray StepKey(int vial, const QByteArray &field)
+{
+    return 'V' + PadNumber(vial, 2) + field;
+}
 
 QString StoreFileName(const QString &appPath)
 {
@@ -122,7 +123,7 @@ bool SaveStore(const ProgramStore &store, int number)
 }
 
 bool WriteProgramSection(const ProgramStore &store, int programNumber, const QString &fileName,
-                         bool numbered)
+                         bool numbered, QString *error)
 {
     const ProgramRecord &program = store.Programs[programNumber];
     IniFile ini(fileName, numbered ? ProgramSectionName(programNumber) : QByteArray("Program"));
@@ -134,5 +135,9 @@ bool WriteProgramSection(const ProgramStore &store, int programNumber, const QSt
         for (std::size_t f = 0; f < StepKeys.size(); ++f)
             ini.WriteString(StepKey(v, StepKeys[f]), QByteArray::number(values[f]));
     }
-    return ini.Flush();
+    if (ini.Flush())
+        return true;
+    if (error)
+        *error = ini.errorString();
+    return false;
 }
