@@ -8,6 +8,7 @@
 #include "device/SerialLink.h"
 #include "device/ServiceConsole.h"
 #include "device/SettingsDialog.h"
+#include "files/ProgramFileCommands.h"
 #include "store/StoreFile.h"
 #include "ui/AppFonts.h"
 #include "ui/AppSettings.h"
@@ -55,6 +56,7 @@ FrmMain::FrmMain(ProgramStore &store, Dialogs &dialogs, int replyPeriodMs, QWidg
     , m_store(store)
     , m_dialogs(dialogs)
     , m_link(new SerialLink(replyPeriodMs, this))
+    , m_programFiles(std::make_unique<ProgramFileCommands>(store, dialogs, *this, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quenor"));
@@ -93,8 +95,10 @@ void FrmMain::buildMenus()
 {
     mnFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnFile->setObjectName(QStringLiteral("mnFile"));
-    AddItem(mnFile, "mnImport", QStringLiteral("&Import Program..."));
-    AddItem(mnFile, "mnExport", QStringLiteral("Export &Program..."));
+    QAction *mnImport = AddItem(mnFile, "mnImport", QStringLiteral("&Import Program..."));
+    connect(mnImport, &QAction::triggered, this, [this] { m_programFiles->mnImport_Click(); });
+    QAction *mnExport = AddItem(mnFile, "mnExport", QStringLiteral("Export &Program..."));
+    connect(mnExport, &QAction::triggered, this, [this] { m_programFiles->mnExport_Click(); });
     AddSeparator(mnFile, "mnSep2");
     AddItem(mnFile, "mnPrint", QStringLiteral("P&rint..."), QKeySequence(Qt::CTRL | Qt::Key_P));
     AddSeparator(mnFile, "mnSep3");

@@ -2,13 +2,16 @@
 
 #include "device/ConnectionView.h"
 #include "store/ProgramStore.h"
+#include "ui/CurrentProgramView.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class Dialogs;
 class ProgramEditor;
+class ProgramFileCommands;
 class QAction;
 class QMenu;
 class ReagentEditor;
@@ -19,7 +22,7 @@ class TabPanel;
 // "Reagents" tabs, the load that fills it from the store file, and the
 // shutdown. It owns the serial link to the instrument and shows its
 // connection state. The store itself belongs to the caller and outlives the window.
-class FrmMain : public QMainWindow, public ConnectionView
+class FrmMain : public QMainWindow, public ConnectionView, public CurrentProgramView
 {
     Q_OBJECT
 
@@ -37,9 +40,9 @@ public:
     void Load(const QString &appFolder, const std::function<void()> &progressStep = {});
 
     // The current program: the program number box's text clamped to 1 to 99.
-    int CurrentProgramNumber() const;
+    int CurrentProgramNumber() const override;
     // Shows the current program again after its record changed.
-    void txtReadProgram_Change();
+    void txtReadProgram_Change() override;
     // Locks the editor and the transfer buttons while a transfer runs.
     void EnableEditing(bool enabled);
 
@@ -69,6 +72,8 @@ private:
     Dialogs &m_dialogs;
     bool m_unloaded = false;
     SerialLink *m_link;
+
+    std::unique_ptr<ProgramFileCommands> m_programFiles;
 
     TabPanel *SSTab1;
     ProgramEditor *m_programs;
