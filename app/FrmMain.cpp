@@ -9,6 +9,7 @@
 #include "device/ServiceConsole.h"
 #include "device/SettingsDialog.h"
 #include "files/ProgramFileCommands.h"
+#include "print/PrintCommands.h"
 #include "store/StoreFile.h"
 #include "ui/AppFonts.h"
 #include "ui/AppSettings.h"
@@ -57,6 +58,7 @@ FrmMain::FrmMain(ProgramStore &store, Dialogs &dialogs, int replyPeriodMs, QWidg
     , m_dialogs(dialogs)
     , m_link(new SerialLink(replyPeriodMs, this))
     , m_programFiles(std::make_unique<ProgramFileCommands>(store, dialogs, *this, this))
+    , m_printing(std::make_unique<PrintCommands>(store, dialogs, *this, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quenor"));
@@ -100,7 +102,13 @@ void FrmMain::buildMenus()
     QAction *mnExport = AddItem(mnFile, "mnExport", QStringLiteral("Export &Program..."));
     connect(mnExport, &QAction::triggered, this, [this] { m_programFiles->mnExport_Click(); });
     AddSeparator(mnFile, "mnSep2");
-    AddItem(mnFile, "mnPrint", QStringLiteral("P&rint..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction *mnPrint =
+        AddItem(mnFile, "mnPrint", QStringLiteral("P&rint..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(mnPrint, &QAction::triggered, this, [this] { m_printing->mnPrint_Click(); });
+    QAction *mnPrintPreview =
+        AddItem(mnFile, "mnPrintPreview", QStringLiteral("Print Pre&view..."));
+    connect(mnPrintPreview, &QAction::triggered, this,
+            [this] { m_printing->mnPrintPreview_Click(); });
     AddSeparator(mnFile, "mnSep3");
     QAction *mnSettings = AddItem(mnFile, "mnSettings", QStringLiteral("&Settings..."));
     connect(mnSettings, &QAction::triggered, this, &FrmMain::mnSettings_Click);

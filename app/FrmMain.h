@@ -10,6 +10,7 @@
 #include <memory>
 
 class Dialogs;
+class PrintCommands;
 class ProgramEditor;
 class ProgramFileCommands;
 class QAction;
@@ -51,6 +52,7 @@ public:
     void showNotConnected() override;
 
     SerialLink &link() { return *m_link; }
+    PrintCommands &printing() { return *m_printing; }
 
 signals:
     // The window has unloaded: the program ends.
@@ -74,6 +76,7 @@ private:
     SerialLink *m_link;
 
     std::unique_ptr<ProgramFileCommands> m_programFiles;
+    std::unique_ptr<PrintCommands> m_printing;
 
     TabPanel *SSTab1;
     ProgramEditor *m_programs;

@@ -2,7 +2,10 @@
 # Installs what the build needs on Debian or Ubuntu, when it is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev)
+# poppler-utils: the print tests read their PDF files back with pdftotext.
+# fonts-liberation: Arial's widths for the printed pages and the windows' captions.
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+          poppler-utils fonts-liberation)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
