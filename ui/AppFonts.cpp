@@ -4,10 +4,18 @@
 
 namespace {
 
-QFont Family(const QString &family, QFontDatabase::SystemFont fallback, qreal pointSize)
+// The first of families that is installed, else the system's font of that kind.
+QFont Family(std::initializer_list<const char *> families, QFontDatabase::SystemFont fallback,
+             qreal pointSize)
 {
-    QFont font =
-        QFontDatabase::hasFamily(family) ? QFont(family) : QFontDatabase::systemFont(fallback);
+    QFont font = QFontDatabase::systemFont(fallback);
+    for (const char *family : families) {
+        const QString name = QString::fromLatin1(family);
+        if (QFontDatabase::hasFamily(name)) {
+            font = QFont(name);
+            break;
+        }
+    }
     font.setPointSizeF(pointSize);
     return font;
 }
@@ -16,14 +24,15 @@ QFont Family(const QString &family, QFontDatabase::SystemFont fallback, qreal po
 
 QFont SansFont(qreal pointSize, bool bold)
 {
-    QFont font = Family(QStringLiteral("MS Sans Serif"), QFontDatabase::GeneralFont, pointSize);
+    QFont font = Family({"MS Sans Serif", "Arial", "Liberation Sans"}, QFontDatabase::GeneralFont,
+                        pointSize);
     font.setBold(bold);
     return font;
 }
 
 QFont FixedFont(qreal pointSize)
 {
-    QFont font = Family(QStringLiteral("Courier New"), QFontDatabase::FixedFont, pointSize);
+    QFont font = Family({"Courier New"}, QFontDatabase::FixedFont, pointSize);
     font.setFixedPitch(true);
     font.setStyleHint(QFont::TypeWriter);
     return font;

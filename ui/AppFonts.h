@@ -3,8 +3,11 @@
 #include <QFont>
 
 // The fonts of the windows: "MS Sans Serif" for labels, boxes and buttons and
-// "Courier New" for the aligned lists, each replaced by the platform's own
-// sans-serif or fixed-pitch font where the family is not installed.
+// "Courier New" for the aligned lists. Where "MS Sans Serif" is not installed,
+// a sans-serif of about its width takes its place (Arial, or Liberation Sans,
+// which has Arial's widths), so that captions fit the positions the windows
+// give in twips; without any of them, and for "Courier New", the platform's
+// own sans-serif or fixed-pitch font.
 
 QFont SansFont(qreal pointSize, bool bold = false);
 QFont FixedFont(qreal pointSize);
