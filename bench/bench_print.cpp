@@ -4,6 +4,7 @@
 // and import of one program file. Prints the median and best of several runs.
 // Run it with QT_QPA_PLATFORM=offscreen where there is no display.
 
+#include "FullStore.h"
 #include "files/ProgramFile.h"
 #include "print/PrintJob.h"
 #include "print/RecordingCanvas.h"
@@ -20,23 +21,6 @@
 #include <vector>
 
 namespace {
-
-ProgramStore FullStore()
-{
-    ProgramStore store;
-    for (int p = 1; p <= ProgramCount; ++p) {
-        ProgramRecord &program = store.Programs[p];
-        program.Name = FitName("Program " + QByteArray::number(p), false);
-        program.Type = 1;
-        for (int v = 1; v <= VialCount; ++v)
-            program.Vials[v] =
-                VialStep{(p * v) % 200 + 1, v % 6, v % 2, v % 24, (v * 7) % 60, v % 3 ? 0 : 37};
-        RecomputeDuration(program);
-    }
-    for (int n = 1; n <= ReagentCount; ++n)
-        store.Reagents[n] = FitName("Reagent " + QByteArray::number(n), false);
-    return store;
-}
 
 template<typename Run> void Report(const char *what, int rounds, Run run)
 {
@@ -62,7 +46,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    const ProgramStore store = FullStore();
+    ProgramStore store;
+    FillStore(store);
     const auto now = [] {
         return QDateTime(QDate(2024, 5, 14), QTime(14, 30));
     };
