@@ -1,7 +1,7 @@
 #include "app/FrmLoad.h"
 
-#include "app/AppFonts.h"
-#include "app/Twips.h"
+#include "ui/AppFonts.h"
+#include "ui/Twips.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>

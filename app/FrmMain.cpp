@@ -1,14 +1,12 @@
 #include "app/FrmMain.h"
 
 #include "app/AboutBox.h"
-#include "app/AppFonts.h"
 #include "app/EditorTexts.h"
 #include "app/FrmRequirements.h"
 #include "app/KeepOnScreen.h"
 #include "app/ProgramEditor.h"
 #include "app/ReagentEditor.h"
 #include "app/TabPanel.h"
-#include "app/Twips.h"
 #include "device/DeviceSearch.h"
 #include "device/InstrumentTransfer.h"
 #include "device/ProgramTransfer.h"
@@ -16,9 +14,13 @@
 #include "device/SerialLink.h"
 #include "device/ServiceConsole.h"
 #include "device/SettingsDialog.h"
+#include "files/ProgramFileCommands.h"
+#include "print/PrintCommands.h"
 #include "store/StoreFile.h"
+#include "ui/AppFonts.h"
 #include "ui/AppSettings.h"
 #include "ui/Dialogs.h"
+#include "ui/Twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -62,6 +64,8 @@ FrmMain::FrmMain(ProgramStore &store, Dialogs &dialogs, int replyPeriodMs, QWidg
     , m_store(store)
     , m_dialogs(dialogs)
     , m_link(new SerialLink(replyPeriodMs, this))
+    , m_programFiles(std::make_unique<ProgramFileCommands>(store, dialogs, *this, this))
+    , m_printing(std::make_unique<PrintCommands>(store, dialogs, *this, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quenor"));
@@ -108,10 +112,18 @@ void FrmMain::buildMenus()
 {
     mnFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnFile->setObjectName(QStringLiteral("mnFile"));
-    AddItem(mnFile, "mnImport", QStringLiteral("&Import Program..."));
-    AddItem(mnFile, "mnExport", QStringLiteral("Export &Program..."));
+    QAction *mnImport = AddItem(mnFile, "mnImport", QStringLiteral("&Import Program..."));
+    connect(mnImport, &QAction::triggered, this, [this] { m_programFiles->mnImport_Click(); });
+    QAction *mnExport = AddItem(mnFile, "mnExport", QStringLiteral("Export &Program..."));
+    connect(mnExport, &QAction::triggered, this, [this] { m_programFiles->mnExport_Click(); });
     AddSeparator(mnFile, "mnSep2");
-    AddItem(mnFile, "mnPrint", QStringLiteral("P&rint..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction *mnPrint =
+        AddItem(mnFile, "mnPrint", QStringLiteral("P&rint..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(mnPrint, &QAction::triggered, this, [this] { m_printing->mnPrint_Click(); });
+    QAction *mnPrintPreview =
+        AddItem(mnFile, "mnPrintPreview", QStringLiteral("Print Pre&view..."));
+    connect(mnPrintPreview, &QAction::triggered, this,
+            [this] { m_printing->mnPrintPreview_Click(); });
     AddSeparator(mnFile, "mnSep3");
     mnReadAll = AddItem(mnFile, "mnReadAll", QStringLiteral("Read All from Quenor..."));
     connect(mnReadAll, &QAction::triggered, this, &FrmMain::mnReadAll_Click);

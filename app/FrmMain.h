@@ -3,6 +3,7 @@
 #include "device/ConnectionView.h"
 #include "device/TransferView.h"
 #include "store/ProgramStore.h"
+#include "ui/CurrentProgramView.h"
 
 #include <QMainWindow>
 
@@ -11,7 +12,9 @@
 
 class Dialogs;
 class InstrumentTransfer;
+class PrintCommands;
 class ProgramEditor;
+class ProgramFileCommands;
 class ProgramTransfer;
 class QAction;
 class QMenu;
@@ -23,9 +26,13 @@ class TabPanel;
 // The main window: menu bar, the tabbed panel with the "Programs" and
 // "Reagents" tabs, the load that fills it from the store file, and the
 // shutdown. It owns the serial link to the instrument, shows its connection
-// state, and runs the transfers of programs and reagent names. The store
-// itself belongs to the caller and outlives the window.
-class FrmMain : public QMainWindow, public ConnectionView, public TransferView
+// state, and runs the transfers of programs and reagent names, the program
+// files and the printing. The store itself belongs to the caller and
+// outlives the window.
+class FrmMain : public QMainWindow,
+                public ConnectionView,
+                public TransferView,
+                public CurrentProgramView
 {
     Q_OBJECT
 
@@ -43,9 +50,9 @@ public:
     void Load(const QString &appFolder, const std::function<void()> &progressStep = {});
 
     // The current program: the program number box's text clamped to 1 to 99.
-    int CurrentProgramNumber() const;
+    int CurrentProgramNumber() const override;
     // Shows the current program again after its record changed.
-    void txtReadProgram_Change();
+    void txtReadProgram_Change() override;
     // Locks the editor and the transfer buttons while a transfer runs.
     void EnableEditing(bool enabled);
 
@@ -54,6 +61,7 @@ public:
     void showNotConnected() override;
 
     SerialLink &link() { return *m_link; }
+    PrintCommands &printing() { return *m_printing; }
 
     // What the transfers show.
     QWidget *transferWindow() override { return this; }
@@ -102,6 +110,9 @@ private:
     std::unique_ptr<InstrumentTransfer> m_instrumentTransfer;
     bool m_transferRunning = false;
     bool m_closeAfterTransfer = false;
+
+    std::unique_ptr<ProgramFileCommands> m_programFiles;
+    std::unique_ptr<PrintCommands> m_printing;
 
     TabPanel *SSTab1;
     ProgramEditor *m_programs;

@@ -1,7 +1,7 @@
 #include "app/FrmRequirements.h"
 
-#include "app/AppFonts.h"
-#include "app/Twips.h"
+#include "ui/AppFonts.h"
+#include "ui/Twips.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>

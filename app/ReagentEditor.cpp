@@ -1,14 +1,14 @@
 #include "app/ReagentEditor.h"
 
-#include "app/AppFonts.h"
-#include "app/Controls.h"
 #include "app/DigitKeyFilter.h"
 #include "app/EditorTexts.h"
 #include "app/KeepLineSelected.h"
 #include "app/LineMenu.h"
 #include "app/SpinArrows.h"
-#include "app/Twips.h"
 #include "store/Win1252.h"
+#include "ui/AppFonts.h"
+#include "ui/Controls.h"
+#include "ui/Twips.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -2,6 +2,7 @@
 // 200 reagent names) and the save of one program into it, atomic replace
 // included. Prints the file size and the median and best of several runs.
 
+#include "FullStore.h"
 #include "store/StoreFile.h"
 
 #include <QElapsedTimer>
@@ -13,21 +14,6 @@
 #include <vector>
 
 namespace {
-
-void FillStore(ProgramStore &store)
-{
-    for (int p = 1; p <= ProgramCount; ++p) {
-        ProgramRecord &program = store.Programs[p];
-        program.Name = FitName("Program " + QByteArray::number(p), false);
-        program.Type = 1;
-        for (int v = 1; v <= VialCount; ++v)
-            program.Vials[v] =
-                VialStep{(p * v) % 200 + 1, v % 6, v % 2, v % 24, (v * 7) % 60, v % 3 ? 0 : 37};
-        RecomputeDuration(program);
-    }
-    for (int n = 1; n <= ReagentCount; ++n)
-        store.Reagents[n] = FitName("Reagent " + QByteArray::number(n), false);
-}
 
 struct Figures
 {

@@ -80,6 +80,7 @@ public:
         return {};
     }
     bool printerSetup(QWidget *, QPrinter &) override { return false; }
+    void printPreview(QWidget *, QPrinter &, const std::function<void(QPrinter &)> &) override {}
 };
 
 // The longest stretch between the event loop waking up and its going back to

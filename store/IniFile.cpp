@@ -96,17 +96,20 @@ void IniFile::load()
     m_sections.clear();
     m_sectionIndex.clear();
     m_readable = m_unreadable = m_written = m_dirty = false;
+    m_error.clear();
     if (m_fileName.isEmpty())
         return;
 
     QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         m_unreadable = file.exists();
+        m_error = file.errorString();
         return;
     }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         m_unreadable = true;
+        m_error = file.errorString();
         return;
     }
     m_readable = true;
@@ -248,13 +251,10 @@ QByteArray IniFile::serialize() const
 
 bool IniFile::Flush()
 {
-    m_error.clear();
     if (!m_dirty)
         return true;
-    if (m_unreadable) {
-        m_error = QStringLiteral("the file exists but cannot be read");
-        return false;
-    }
+    if (m_unreadable)
+        return false; // m_error tells why it could not be read
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = file.errorString();
@@ -265,6 +265,7 @@ bool IniFile::Flush()
         m_error = file.errorString();
         return false;
     }
+    m_error.clear();
     m_dirty = false;
     m_readable = true;
     return true;

@@ -63,7 +63,7 @@ public:
     // file exists but could not be read (writing would lose its other content).
     bool Flush();
     bool hasPendingWrites() const { return m_dirty; }
-    // Why the last Flush() failed, for the user; empty after a successful one.
+    // Why the last Flush failed, in the words of the file system.
     QString errorString() const { return m_error; }
 
 private:
@@ -79,6 +79,7 @@ private:
     QByteArray serialize() const;
 
     QString m_fileName;
+    QString m_error;
     QByteArray m_sectionName;
     qsizetype m_currentSection = -1; // index into m_sections, -1 when absent
 
@@ -90,5 +91,4 @@ private:
     bool m_unreadable = false; // the file exists but could not be read
     bool m_written = false;
     bool m_dirty = false;
-    QString m_error;
 };

@@ -9,24 +9,10 @@
 namespace {
 
 const QByteArray ReagentsSection = QByteArrayLiteral("Reagents");
-const std::array<QByteArray, 6> StepKeys = {
-    QByteArrayLiteral("Reagent"), QByteArrayLiteral("Agit"), QByteArrayLiteral("Pause"),
-    QByteArrayLiteral("Hrs"),     QByteArrayLiteral("Min"),  QByteArrayLiteral("Temp"),
-};
-
-std::array<qint32 *, 6> StepFields(VialStep &step)
-{
-    return {&step.Reagent, &step.Agit, &step.Pause, &step.Hrs, &step.Min, &step.Temp};
-}
 
 std::array<qint32, 6> StepValues(const VialStep &step)
 {
     return {step.Reagent, step.Agit, step.Pause, step.Hrs, step.Min, step.Temp};
-}
-
-QByteArray StepKey(int vial, const QByteArray &field)
-{
-    return 'V' + PadNumber(vial, 2) + field;
 }
 
 // Reads a whole number into field; a missing key or any other value leaves it.
@@ -38,6 +24,21 @@ void ReadNumber(const IniFile &ini, const QByteArray &key, qint32 &field)
 }
 
 } // namespace
+
+const std::array<QByteArray, 6> StepKeys = {
+    QByteArrayLiteral("Reagent"), QByteArrayLiteral("Agit"), QByteArrayLiteral("Pause"),
+    QByteArrayLiteral("Hrs"),     QByteArrayLiteral("Min"),  QByteArrayLiteral("Temp"),
+};
+
+std::array<qint32 *, 6> StepFields(VialStep &step)
+{
+    return {&step.Reagent, &step.Agit, &step.Pause, &step.Hrs, &step.Min, &step.Temp};
+}
+
+QByteArray StepKey(int vial, const QByteArray &field)
+{
+    return 'V' + PadNumber(vial, 2) + field;
+}
 
 QString StoreFileName(const QString &appPath)
 {

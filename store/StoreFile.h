@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 
 class IniFile;
@@ -45,7 +46,7 @@ bool SaveStore(const ProgramStore &store, int number, QString *error = nullptr);
 
 // Writes program `programNumber` as one section of fileName: "ProgramNN" when
 // numbered, plain "Program" otherwise. Other sections and keys of the file
-// stay. True when the file was written; otherwise error (when given) tells why.
+// stay. True when the file was written; otherwise error, when given, tells why.
 bool WriteProgramSection(const ProgramStore &store, int programNumber, const QString &fileName,
                          bool numbered, QString *error = nullptr);
 
@@ -53,3 +54,11 @@ bool WriteProgramSection(const ProgramStore &store, int programNumber, const QSt
 QByteArray ProgramSectionName(int programNumber);
 // "R" followed by the three-digit reagent number.
 QByteArray ReagentKeyName(int reagentNumber);
+
+// The six keys of a vial step in the order they are written, without their
+// "Vnn" prefix: "Reagent", "Agit", "Pause", "Hrs", "Min", "Temp".
+extern const std::array<QByteArray, 6> StepKeys;
+// The fields of step in the order of StepKeys.
+std::array<qint32 *, 6> StepFields(VialStep &step);
+// "V" + the two-digit vial number + field ("V07Temp").
+QByteArray StepKey(int vial, const QByteArray &field);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -23,11 +25,19 @@ public:
     // An input box with OK and Cancel; Cancel returns the empty text.
     virtual QString input(QWidget *parent, const QString &title, const QString &prompt,
                           const QString &defaultText) = 0;
-    // File dialogs; the empty text when the user cancels.
-    virtual QString openFileName(QWidget *parent, const QString &title, const QString &folder,
+    // File dialogs; the empty text when the user cancels. start is the folder
+    // to open in, or a file to offer again; filter is in QFileDialog's form
+    // ("Text (*.txt)"). The open dialog accepts only a file that exists; the
+    // save dialog asks before it lets the user replace one.
+    virtual QString openFileName(QWidget *parent, const QString &title, const QString &start,
                                  const QString &filter) = 0;
-    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &folder,
+    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &start,
                                  const QString &filter) = 0;
-    // The printer set-up dialog for printer; false when the user cancels.
+    // The printer set-up dialog for printer: the printer (a PDF file among
+    // them) and its page settings; false when the user cancels.
     virtual bool printerSetup(QWidget *parent, QPrinter &printer) = 0;
+    // A print preview of the pages paint draws on the printer it is given,
+    // from which the user can print them on printer; returns when it closes.
+    virtual void printPreview(QWidget *parent, QPrinter &printer,
+                              const std::function<void(QPrinter &)> &paint) = 0;
 };

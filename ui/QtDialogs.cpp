@@ -1,9 +1,14 @@
 #include "ui/QtDialogs.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -64,20 +69,40 @@ QString QtDialogs::input(QWidget *parent, const QString &title, const QString &p
     return ok ? text : QString();
 }
 
-QString QtDialogs::openFileName(QWidget *parent, const QString &title, const QString &folder,
+QString QtDialogs::openFileName(QWidget *parent, const QString &title, const QString &start,
                                 const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+    return QFileDialog::getOpenFileName(parent, title, start, filter);
 }
 
-QString QtDialogs::saveFileName(QWidget *parent, const QString &title, const QString &folder,
+QString QtDialogs::saveFileName(QWidget *parent, const QString &title, const QString &start,
                                 const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, title, folder, filter);
+    return QFileDialog::getSaveFileName(parent, title, start, filter);
 }
 
 bool QtDialogs::printerSetup(QWidget *parent, QPrinter &printer)
 {
     QPrintDialog dialog(&printer, parent);
+    // The set-up form: printer and page settings, no page range to choose.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    // Its confirming button only keeps the choice, so it does not say "Print"
+    // (where the dialog is Qt's own; a native one has no widgets to find).
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+        if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    }
     return dialog.exec() == QDialog::Accepted;
+}
+
+void QtDialogs::printPreview(QWidget *parent, QPrinter &printer,
+                             const std::function<void(QPrinter &)> &paint)
+{
+    QPrintPreviewDialog dialog(&printer, parent);
+    if (const QScreen *screen = dialog.screen())
+        dialog.resize(screen->availableSize() * 3 / 4); // a page large enough to read
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [&paint](QPrinter *target) { paint(*target); });
+    dialog.exec();
 }

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
-#include "app/Twips.h"
 #include "ui/AppSettings.h"
+#include "ui/Twips.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -212,7 +212,8 @@ void TestMainWindow::menus_captionsOrderAndShortcuts()
     };
     QCOMPARE(items(f.find<QMenu>("mnFile")),
              (QStringList{u"mnImport=&Import Program..."_s, u"mnExport=Export &Program..."_s,
-                          u"mnSep2="_s, u"mnPrint=P&rint..."_s, u"mnSep3="_s,
+                          u"mnSep2="_s, u"mnPrint=P&rint..."_s,
+                          u"mnPrintPreview=Print Pre&view..."_s, u"mnSep3="_s,
                           u"mnReadAll=Read All from Quenor..."_s,
                           u"mnSendAll=Send All to Quenor..."_s, u"mnSep5="_s,
                           u"mnSettings=&Settings..."_s, u"mnSep="_s, u"mnExit=&Exit"_s}));

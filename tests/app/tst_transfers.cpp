@@ -756,6 +756,8 @@ void TestTransfers::lockedFileMenu_shortcutDoesNothing()
 {
     MainWindowFixture f;
     auto *print = f.find<QAction>("mnPrint");
+    // Only whether the shortcut reaches the item counts here, not the print dialog.
+    QObject::disconnect(print, &QAction::triggered, nullptr, nullptr);
     QSignalSpy triggered(print, &QAction::triggered);
 
     f.window().EnableEditing(false);

@@ -10,7 +10,7 @@ void ScriptedDialogs::record(const Shown &shown)
 Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &title, const QString &text,
                                          Icon icon, Buttons buttons)
 {
-    record({Kind::Message, title, text, icon, buttons, {}});
+    record({Kind::Message, title, text, icon, buttons, {}, {}, {}});
     if (m_answers.isEmpty()) {
         m_unanswered = buttons != Buttons::Ok; // a lone OK needs no script
         return buttons == Buttons::YesNo
@@ -23,7 +23,7 @@ Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &title, const 
 QString ScriptedDialogs::input(QWidget *, const QString &title, const QString &prompt,
                                const QString &defaultText)
 {
-    record({Kind::Input, title, prompt, Icon::None, Buttons::OkCancel, defaultText});
+    record({Kind::Input, title, prompt, Icon::None, Buttons::OkCancel, defaultText, {}, {}});
     if (m_texts.isEmpty()) {
         m_unanswered = true;
         return {};
@@ -31,10 +31,11 @@ QString ScriptedDialogs::input(QWidget *, const QString &title, const QString &p
     return m_texts.dequeue();
 }
 
-QString ScriptedDialogs::openFileName(QWidget *, const QString &title, const QString &,
-                                      const QString &)
+QString ScriptedDialogs::fileName(Kind kind, const QString &title, const QString &start,
+                                  const QString &filter)
 {
-    record({Kind::OpenFile, title, {}, Icon::None, Buttons::OkCancel, {}});
+    Shown shown{kind, title, {}, Icon::None, Buttons::OkCancel, {}, start, filter};
+    record(shown);
     if (m_texts.isEmpty()) {
         m_unanswered = true;
         return {};
@@ -42,23 +43,34 @@ QString ScriptedDialogs::openFileName(QWidget *, const QString &title, const QSt
     return m_texts.dequeue();
 }
 
-QString ScriptedDialogs::saveFileName(QWidget *, const QString &title, const QString &,
-                                      const QString &)
+QString ScriptedDialogs::openFileName(QWidget *, const QString &title, const QString &start,
+                                      const QString &filter)
 {
-    record({Kind::SaveFile, title, {}, Icon::None, Buttons::OkCancel, {}});
-    if (m_texts.isEmpty()) {
-        m_unanswered = true;
-        return {};
-    }
-    return m_texts.dequeue();
+    return fileName(Kind::OpenFile, title, start, filter);
 }
 
-bool ScriptedDialogs::printerSetup(QWidget *, QPrinter &)
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &title, const QString &start,
+                                      const QString &filter)
 {
-    record({Kind::PrinterSetup, {}, {}, Icon::None, Buttons::OkCancel, {}});
+    return fileName(Kind::SaveFile, title, start, filter);
+}
+
+bool ScriptedDialogs::printerSetup(QWidget *, QPrinter &printer)
+{
+    record({Kind::PrinterSetup, {}, {}, Icon::None, Buttons::OkCancel, {}, {}, {}});
     if (m_printerAnswers.isEmpty()) {
         m_unanswered = true;
         return false;
     }
-    return m_printerAnswers.dequeue();
+    const auto [accept, choose] = m_printerAnswers.dequeue();
+    if (accept && choose)
+        choose(printer);
+    return accept;
+}
+
+void ScriptedDialogs::printPreview(QWidget *, QPrinter &printer,
+                                   const std::function<void(QPrinter &)> &paint)
+{
+    record({Kind::PrintPreview, {}, {}, Icon::None, Buttons::Ok, {}, {}, {}});
+    paint(printer);
 }

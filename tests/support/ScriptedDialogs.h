@@ -12,7 +12,7 @@
 class ScriptedDialogs final : public Dialogs
 {
 public:
-    enum class Kind { Message, Input, OpenFile, SaveFile, PrinterSetup };
+    enum class Kind { Message, Input, OpenFile, SaveFile, PrinterSetup, PrintPreview };
 
     struct Shown
     {
@@ -22,12 +22,19 @@ public:
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
         QString defaultText; // input boxes
+        QString start;       // file dialogs: the folder or file they open on
+        QString filter;      // file dialogs
     };
 
     // Queue the answer to the next message box, input box or dialog.
     void answer(Answer answer) { m_answers.enqueue(answer); }
     void answerText(const QString &text) { m_texts.enqueue(text); }
-    void answerPrinterSetup(bool accept) { m_printerAnswers.enqueue(accept); }
+    // choose, when given, sets the printer up as the user would in the dialog
+    // (a test picks PDF output to a file of its own there).
+    void answerPrinterSetup(bool accept, std::function<void(QPrinter &)> choose = {})
+    {
+        m_printerAnswers.enqueue({accept, std::move(choose)});
+    }
 
     // Called when a dialog is shown, after it is recorded and before it is
     // answered: lets a test look at the window while the dialog is "open".
@@ -48,18 +55,23 @@ public:
                    Buttons buttons) override;
     QString input(QWidget *parent, const QString &title, const QString &prompt,
                   const QString &defaultText) override;
-    QString openFileName(QWidget *parent, const QString &title, const QString &folder,
+    QString openFileName(QWidget *parent, const QString &title, const QString &start,
                          const QString &filter) override;
-    QString saveFileName(QWidget *parent, const QString &title, const QString &folder,
+    QString saveFileName(QWidget *parent, const QString &title, const QString &start,
                          const QString &filter) override;
     bool printerSetup(QWidget *parent, QPrinter &printer) override;
+    // Records the preview and asks paint for the pages once, on printer, as
+    // the preview does when it opens.
+    void printPreview(QWidget *parent, QPrinter &printer,
+                      const std::function<void(QPrinter &)> &paint) override;
 
 private:
     void record(const Shown &shown);
+    QString fileName(Kind kind, const QString &title, const QString &start, const QString &filter);
 
     QQueue<Answer> m_answers;
     QQueue<QString> m_texts;
-    QQueue<bool> m_printerAnswers;
+    QQueue<std::pair<bool, std::function<void(QPrinter &)>>> m_printerAnswers;
     QList<Shown> m_shown;
     bool m_unanswered = false;
 };

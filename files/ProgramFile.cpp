@@ -1,0 +1,69 @@
+#include "files/ProgramFile.h"
+
+#include "store/IniFile.h"
+#include "store/StoreFile.h"
+
+#include <QFile>
+
+namespace {
+
+const QByteArray ProgramSection = QByteArrayLiteral("Program");
+
+// The value of key, or nothing when the file, the section or the key is missing.
+std::optional<QByteArray> Value(const IniFile &ini, const QByteArray &key)
+{
+    QByteArray value;
+    if (ini.ReadString(key, value) != IniFile::ReadOk)
+        return std::nullopt;
+    return value;
+}
+
+bool ReadNumber(const IniFile &ini, const QByteArray &key, qint32 &field)
+{
+    const std::optional<QByteArray> text = Value(ini, key);
+    return text && ParseWholeNumber(*text, field);
+}
+
+} // namespace
+
+bool FileExists(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly);
+}
+
+std::optional<ProgramRecord> ReadProgramFile(const QString &fileName)
+{
+    const IniFile ini(fileName, ProgramSection);
+    ProgramRecord program;
+    const std::optional<QByteArray> name = Value(ini, "Name");
+    const std::optional<QByteArray> type = Value(ini, "Type");
+    if (!name || !type || !ReadNumber(ini, "Duration", program.Duration))
+        return std::nullopt;
+    program.Name = FitName(*name, false);
+    program.Type = *type == "LM" ? 0 : 1;
+    for (int v = 1; v <= VialCount; ++v) {
+        const auto fields = StepFields(program.Vials[v]);
+        for (std::size_t f = 0; f < StepKeys.size(); ++f) {
+            if (!ReadNumber(ini, StepKey(v, StepKeys[f]), *fields[f]))
+                return std::nullopt;
+        }
+    }
+    return program;
+}
+
+std::optional<ProgramFileError> WriteProgramFile(const ProgramStore &store, int p,
+                                                 const QString &fileName)
+{
+    if (FileExists(fileName)) {
+        QFile file(fileName);
+        if (!file.remove())
+            return ProgramFileError{ProgramFileError::Step::Delete, file.errorString()};
+    }
+    QString reason;
+    if (!WriteProgramSection(store, p, fileName, false, &reason))
+        return ProgramFileError{ProgramFileError::Step::Write, reason};
+    return std::nullopt;
+}

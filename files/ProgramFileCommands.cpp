@@ -1,0 +1,95 @@
+#include "files/ProgramFileCommands.h"
+
+#include "files/ProgramFile.h"
+#include "store/ProgramStore.h"
+#include "store/Win1252.h"
+#include "ui/CurrentProgramView.h"
+#include "ui/Dialogs.h"
+
+#include <QDir>
+
+namespace {
+
+// "Program05 (\"Decalcify\")": the program as the messages name it.
+QString ProgramAndName(const ProgramStore &store, int p)
+{
+    return QStringLiteral("Program%1 (\"%2\")")
+        .arg(QString::fromLatin1(PadNumber(p, 2)),
+             FromWin1252(FitName(store.Programs[p].Name, true)));
+}
+
+QString ImportQuestion(const ProgramStore &store, int p)
+{
+    return ProgramAndName(store, p) +
+           QStringLiteral(" will be overwritten. Are you sure?\r\n\r\n"
+                          "Please note: If you import a program file from another person, make "
+                          "sure you have the same reagent list.\r\n"
+                          "Otherwise the Reagent designations of the imported Program may be "
+                          "wrong or exchanged.");
+}
+
+QString ExportFailure(const QString &fileName, const ProgramFileError &error)
+{
+    const QString file = QDir::toNativeSeparators(fileName);
+    const QString what = error.step == ProgramFileError::Step::Delete
+                             ? QStringLiteral("The file \"%1\" could not be replaced: %2")
+                             : QStringLiteral("The file \"%1\" could not be written: %2");
+    return what.arg(file, error.reason);
+}
+
+} // namespace
+
+ProgramFileCommands::ProgramFileCommands(ProgramStore &store, Dialogs &dialogs,
+                                         CurrentProgramView &view, QWidget *window)
+    : m_store(store)
+    , m_dialogs(dialogs)
+    , m_view(view)
+    , m_window(window)
+{}
+
+void ProgramFileCommands::mnExport_Click()
+{
+    const QString fileName = m_dialogs.saveFileName(
+        m_window, QStringLiteral("Export Program File..."), m_lastFileName, FileFilter());
+    if (fileName.isEmpty())
+        return;
+    m_lastFileName = fileName;
+
+    const QString title = QStringLiteral("Export Program");
+    const int p = m_view.CurrentProgramNumber();
+    if (const auto error = WriteProgramFile(m_store, p, fileName)) {
+        m_dialogs.message(m_window, title, ExportFailure(fileName, *error),
+                          Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok);
+        return;
+    }
+    m_dialogs.message(m_window, title,
+                      ProgramAndName(m_store, p) + QStringLiteral(" has been saved."),
+                      Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+}
+
+void ProgramFileCommands::mnImport_Click()
+{
+    const QString fileName = m_dialogs.openFileName(
+        m_window, QStringLiteral("Import Program File..."), m_lastFileName, FileFilter());
+    if (fileName.isEmpty())
+        return;
+    m_lastFileName = fileName;
+
+    const int p = m_view.CurrentProgramNumber();
+    if (m_dialogs.message(m_window, QStringLiteral("Import File"), ImportQuestion(m_store, p),
+                          Dialogs::Icon::Question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        return;
+
+    // All or nothing: program p changes only when the whole file is sound.
+    const std::optional<ProgramRecord> program = ReadProgramFile(fileName);
+    if (!program) {
+        m_dialogs.message(m_window, QStringLiteral("Import Program"),
+                          QStringLiteral("This is not a valid Program File."),
+                          Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok);
+        return;
+    }
+    m_store.Programs[p] = *program;
+    m_view.txtReadProgram_Change();
+    // As imported, the program counts as settled, not as an unsaved edit.
+    MarkSettled(m_store, p);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class CurrentProgramView;
+class Dialogs;
+class QWidget;
+struct ProgramStore;
+
+// The File menu's "Export Program..." and "Import Program...": the current
+// program to a program file and a program file into the current program,
+// with their file dialogs, question and messages. Only the store in memory
+// changes; Quenor.ini is not written.
+class ProgramFileCommands
+{
+public:
+    // window: the main window, owner of the dialogs and messages.
+    ProgramFileCommands(ProgramStore &store, Dialogs &dialogs, CurrentProgramView &view,
+                        QWidget *window);
+
+    void mnExport_Click();
+    void mnImport_Click();
+
+    // The filter of both file dialogs.
+    static QString FileFilter() { return QStringLiteral("Text (*.txt)"); }
+
+private:
+    ProgramStore &m_store;
+    Dialogs &m_dialogs;
+    CurrentProgramView &m_view;
+    QWidget *m_window;
+    // Both file dialogs open on the file chosen last, as one dialog would.
+    QString m_lastFileName;
+};

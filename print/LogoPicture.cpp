@@ -1,0 +1,50 @@
+#include "print/LogoPicture.h"
+
+#include <QImageReader>
+
+namespace {
+
+constexpr float PreviewSide = 2715;
+constexpr float BoxLeft = 6750;
+constexpr float BoxTop = 300;
+constexpr float BoxSide = 3750;
+
+std::optional<float> HeightToWidth(QSize pictureSize)
+{
+    if (pictureSize.width() <= 0 || pictureSize.height() <= 0)
+        return std::nullopt;
+    return float(pictureSize.height()) / float(pictureSize.width());
+}
+
+} // namespace
+
+QImage LoadLogo(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+std::optional<QSizeF> LogoPreviewSize(QSize pictureSize)
+{
+    const std::optional<float> r = HeightToWidth(pictureSize);
+    if (!r)
+        return std::nullopt;
+    if (*r <= 1)
+        return QSizeF(PreviewSide, *r * PreviewSide);
+    return QSizeF(PreviewSide / *r, PreviewSide);
+}
+
+std::optional<QRectF> LogoBox(QSize pictureSize)
+{
+    const std::optional<float> r = HeightToWidth(pictureSize);
+    if (!r)
+        return std::nullopt;
+    if (*r <= 1) {
+        const float middle = BoxTop + BoxSide / 2;
+        return QRectF(BoxLeft, middle - BoxSide / 2 * *r, BoxSide, BoxSide * *r);
+    }
+    return QRectF(BoxLeft, BoxTop, BoxSide / *r, BoxSide);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "print/Report.h"
+
+#include <memory>
+
+class CurrentProgramView;
+class Dialogs;
+class FrmPrint;
+class QPrinter;
+class QWidget;
+struct ProgramStore;
+
+// The File menu's "Print..." and "Print Preview...": both open the print
+// dialog, whose OK prints the report or shows it in the preview, from which
+// it can be printed too. Holds the printer Print Setup chose for the rest of
+// the run, and the dialog while a failed job keeps it loaded.
+class PrintCommands
+{
+public:
+    // window: the main window, owner of the preview and of the messages.
+    PrintCommands(const ProgramStore &store, Dialogs &dialogs, CurrentProgramView &view,
+                  QWidget *window);
+    ~PrintCommands();
+
+    void mnPrint_Click();
+    void mnPrintPreview_Click();
+
+    // The clock the page footers read; the system clock unless a test sets one.
+    void setClock(ReportClock clock) { m_clock = std::move(clock); }
+    // The printer of every job, created on first use.
+    QPrinter &printer();
+    // The print dialog while it is loaded (shown, or kept after a failed job).
+    FrmPrint *dialog() const { return m_dialog.get(); }
+
+private:
+    enum class Mode { Print, Preview };
+    void open(Mode mode);
+    bool runJob(const ReportOptions &options);
+    bool preview(const ReportOptions &options);
+    void showPrinterError();
+
+    const ProgramStore &m_store;
+    Dialogs &m_dialogs;
+    CurrentProgramView &m_view;
+    QWidget *m_window;
+    ReportClock m_clock;
+    Mode m_mode = Mode::Print;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<FrmPrint> m_dialog;
+};

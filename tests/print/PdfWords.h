@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+// The words of a PDF file with their boxes in points from the top-left corner
+// of the page, as poppler's "pdftotext -bbox" reads them back.
+struct PdfWord
+{
+    int page = 1;
+    QRectF box;
+    QString text;
+};
+
+// The words of file; fails the test and returns nothing when pdftotext is
+// missing or cannot read the file.
+QList<PdfWord> ReadPdfWords(const QString &file);
+
+// The first word of text on page, or a word with an empty text.
+PdfWord FindWord(const QList<PdfWord> &words, const QString &text, int page = 1);
+// Of the words of text on page 1, the one whose top-left corner is nearest to point.
+PdfWord NearestWord(const QList<PdfWord> &words, const QString &text, QPointF point);

@@ -1,0 +1,370 @@
+#include "AppFixture.h"
+#include "MainWindowFixture.h"
+#include "PdfWords.h"
+#include "ReportSamples.h"
+#include "ScriptedDialogs.h"
+#include "print/FrmPrint.h"
+#include "print/PrintCommands.h"
+#include "print/PrintJob.h"
+#include "print/PrinterCanvas.h"
+#include "ui/AppSettings.h"
+#include "ui/CurrentProgramView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The printable area starts 18 points (360 twips) from the paper's corner.
+constexpr double MarginPoints = 18;
+// 5 twips, in points.
+constexpr double Tolerance = 0.25;
+
+void PrintToPdf(QPrinter &printer, const QString &file)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait,
+        QMarginsF(MarginPoints, MarginPoints, MarginPoints, MarginPoints), QPageLayout::Point));
+}
+
+ReportOptions Programs(const QByteArray &first, const QByteArray &last)
+{
+    return Programs(first, last, u"Histology lab"_s);
+}
+
+// A main window stand-in for the print commands.
+class ProgramView final : public CurrentProgramView
+{
+public:
+    int current = 5;
+    int CurrentProgramNumber() const override { return current; }
+    void txtReadProgram_Change() override {}
+};
+
+// Acts on the print dialog once it is shown modally; act must close it.
+void WhenDialogShown(const std::function<void(FrmPrint &)> &act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<FrmPrint *>(window);
+            if (dialog && dialog->isVisible()) {
+                act(*dialog);
+                return;
+            }
+        }
+        qFatal("the print dialog is not shown");
+    });
+}
+
+template<typename T = QWidget> T *Control(FrmPrint &dialog, const char *name)
+{
+    T *found = dialog.findChild<T *>(QLatin1StringView(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+void Click(FrmPrint &dialog, const char *button)
+{
+    QTest::mouseClick(Control(dialog, button), Qt::LeftButton);
+}
+
+} // namespace
+
+// The print job end to end: the real QPainter job into PDF files, read back
+// with pdftotext, and the menu commands with their failure handling.
+class TestPrintJob : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void pdf_programPage_elementsWhereTheLayoutPutsThem_data();
+    void pdf_programPage_elementsWhereTheLayoutPutsThem();
+    void pdf_reagentList_andRunOfPrograms();
+    void job_noPrinter_fails();
+    void job_reportCannotBeDrawn_nothingReachesThePrinter();
+    void job_abortedDocument_leavesNoFile();
+
+    void print_noPrinter_messageAndDialogKeptAsLeft();
+    void print_setupToPdf_printsAndUnloads();
+    void preview_showsThePagesAsTheyPrint();
+    void preview_reportCannotBeDrawn_messageAndNoPreview();
+    void mainWindow_menusOpenTheDialogOnTheCurrentProgram();
+
+private:
+    QString file(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestPrintJob::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+void TestPrintJob::init()
+{
+    AppSettings::Open().clear();
+    m_dir = std::make_unique<QTemporaryDir>();
+}
+
+void TestPrintJob::pdf_programPage_elementsWhereTheLayoutPutsThem_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QPoint>("twips"); // where the text's top-left corner belongs
+    QTest::newRow("title") << u"Decalcify"_s << QPoint(1200, 1875);
+    QTest::newRow("Program 05") << u"Program"_s << QPoint(1500, 2550);
+    QTest::newRow("duration") << u"Duration:"_s << QPoint(450, 3600);
+    QTest::newRow("type") << u"Program"_s << QPoint(4200, 3600);
+    QTest::newRow("heading") << u"Pause/Cont."_s << QPoint(8775, 4350);
+    QTest::newRow("vial row") << u"Vial"_s << QPoint(1050, 4800);
+    QTest::newRow("row time") << u"12:00"_s << QPoint(5925, 4800);
+    QTest::newRow("row pause") << u"Pause"_s << QPoint(9075, 4800);
+    QTest::newRow("comment") << u"Histology"_s << QPoint(0, 450);
+    QTest::newRow("date") << u"14.03.24"_s << QPoint(750, 15000);
+    QTest::newRow("time") << u"09:05"_s << QPoint(9000, 15000);
+}
+
+void TestPrintJob::pdf_programPage_elementsWhereTheLayoutPutsThem()
+{
+    QFETCH(QString, word);
+    QFETCH(QPoint, twips);
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = file(u"program5.pdf"_s);
+    PrintToPdf(printer, pdf);
+    QVERIFY(PrintReport(printer, SampleStore(), Programs("5", "5"), FixedNow));
+
+    const QList<PdfWord> words = ReadPdfWords(pdf);
+    QVERIFY(!words.isEmpty());
+    QCOMPARE(words.last().page, 1);
+    const QPointF expected(MarginPoints + twips.x() / 20.0, MarginPoints + twips.y() / 20.0);
+    const PdfWord found = NearestWord(words, word, expected);
+    QVERIFY2(!found.text.isEmpty(), qPrintable(word));
+    // pdftotext boxes a word from its origin and its font's ascent, which is
+    // the corner the layout places: it must be there within 5 twips.
+    const QString where = u"%1 at (%2, %3), expected (%4, %5)"_s.arg(word)
+                              .arg(found.box.left())
+                              .arg(found.box.top())
+                              .arg(expected.x())
+                              .arg(expected.y());
+    QVERIFY2(qAbs(found.box.left() - expected.x()) < Tolerance, qPrintable(where));
+    QVERIFY2(qAbs(found.box.top() - expected.y()) < Tolerance, qPrintable(where));
+}
+
+void TestPrintJob::pdf_reagentList_andRunOfPrograms()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = file(u"run.pdf"_s);
+    PrintToPdf(printer, pdf);
+    QVERIFY(PrintReport(printer, SampleStore(), Programs("1", "3"), FixedNow));
+    const QList<PdfWord> run = ReadPdfWords(pdf);
+    QCOMPARE(run.last().page, 3);
+    QCOMPARE(FindWord(run, u"01"_s, 1).text, u"01"_s);
+    QCOMPARE(FindWord(run, u"Overnight"_s, 1).text, u"Overnight"_s);
+    QCOMPARE(FindWord(run, u"Biopsy"_s, 2).text, u"Biopsy"_s);
+    QCOMPARE(FindWord(run, u"03"_s, 3).text, u"03"_s);
+
+    ReportOptions options;
+    options.programs = false;
+    QVERIFY(PrintReport(printer, SampleStore(), options, FixedNow));
+    const QList<PdfWord> list = ReadPdfWords(pdf);
+    QCOMPARE(list.last().page, 1);
+    const PdfWord title = FindWord(list, u"Reagent"_s);
+    QCOMPARE(FindWord(list, u"List"_s).box.top(), title.box.top());
+    QVERIFY(qAbs(title.box.left() - (MarginPoints + 1200 / 20.0)) < Tolerance);
+    // Reagent 26 heads the second of two columns, at x 5940 and y 4245.
+    const PdfWord second = FindWord(list, u"026:"_s);
+    QVERIFY(qAbs(second.box.left() - (MarginPoints + 5940 / 20.0)) < Tolerance);
+    QVERIFY(qAbs(second.box.top() - (MarginPoints + 4245 / 20.0)) < Tolerance);
+}
+
+void TestPrintJob::job_noPrinter_fails()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat); // what QPrinter is without any printer
+    printer.setOutputFileName(QString());
+    QVERIFY(!PrintReport(printer, SampleStore(), Programs("1", "1"), FixedNow));
+}
+
+void TestPrintJob::job_reportCannotBeDrawn_nothingReachesThePrinter()
+{
+    ProgramStore store = SampleStore();
+    store.Programs[2].Vials[3].Reagent = 250;
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = file(u"never.pdf"_s);
+    PrintToPdf(printer, pdf);
+    QVERIFY(!PrintReport(printer, store, Programs("1", "3"), FixedNow));
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void TestPrintJob::job_abortedDocument_leavesNoFile()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = file(u"half.pdf"_s);
+    PrintToPdf(printer, pdf);
+    PrinterCanvas canvas(printer);
+    QVERIFY(canvas.begin());
+    canvas.text({0, 0}, u"page one"_s, TextStyle{});
+    QVERIFY(canvas.newPage());
+    canvas.abort();
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void TestPrintJob::print_noPrinter_messageAndDialogKeptAsLeft()
+{
+    ScriptedDialogs dialogs;
+    ProgramView view;
+    const ProgramStore store = SampleStore();
+    PrintCommands commands(store, dialogs, view, nullptr);
+    commands.printer().setOutputFormat(QPrinter::PdfFormat);
+    commands.printer().setOutputFileName(QString());
+
+    WhenDialogShown([](FrmPrint &dialog) {
+        Control<QLineEdit>(dialog, "txtProgramID1")->setText(u"9"_s);
+        Control<QPlainTextEdit>(dialog, "txtComment")->setPlainText(u"left like this"_s);
+        Click(dialog, "cmdPrint");
+    });
+    commands.mnPrint_Click();
+    QCOMPARE(dialogs.shown().size(), 1);
+    const ScriptedDialogs::Shown &error = dialogs.last();
+    QCOMPARE(error.title, u"Printer Error."_s);
+    QCOMPARE(error.text, u"Unknown Printer Error."_s);
+    QCOMPARE(error.icon, Dialogs::Icon::Exclamation);
+    QCOMPARE(error.buttons, Dialogs::Buttons::Ok);
+    QVERIFY(commands.dialog());
+    QVERIFY(!commands.dialog()->isVisible());
+    QCOMPARE(AppSettings::Open().value(AppSettings::Comment).toString(), u"left like this"_s);
+
+    // Shown again as it was left: the load does not run again.
+    view.current = 3;
+    AppSettings::Open().setValue(AppSettings::Comment, u"changed meanwhile"_s);
+    QString first, last, comment;
+    WhenDialogShown([&](FrmPrint &dialog) {
+        first = Control<QLineEdit>(dialog, "txtProgramID0")->text();
+        last = Control<QLineEdit>(dialog, "txtProgramID1")->text();
+        comment = Control<QPlainTextEdit>(dialog, "txtComment")->toPlainText();
+        Click(dialog, "cmdCancel");
+    });
+    commands.mnPrint_Click();
+    QCOMPARE(first, u"5"_s);
+    QCOMPARE(last, u"9"_s);
+    QCOMPARE(comment, u"left like this"_s);
+    QVERIFY(!commands.dialog()); // Cancel unloads it
+}
+
+void TestPrintJob::print_setupToPdf_printsAndUnloads()
+{
+    ScriptedDialogs dialogs;
+    ProgramView view;
+    const ProgramStore store = SampleStore();
+    PrintCommands commands(store, dialogs, view, nullptr);
+    commands.setClock(FixedNow);
+    const QString pdf = file(u"chosen.pdf"_s);
+    dialogs.answerPrinterSetup(true, [&pdf](QPrinter &printer) { PrintToPdf(printer, pdf); });
+
+    WhenDialogShown([](FrmPrint &dialog) {
+        Click(dialog, "cmdSetup");
+        Click(dialog, "cmdPrint");
+    });
+    commands.mnPrint_Click();
+    QVERIFY(dialogs.scriptFinished());
+    QCOMPARE(dialogs.shown().size(), 1); // the printer dialog, no message
+    QVERIFY(!commands.dialog());
+    const QList<PdfWord> words = ReadPdfWords(pdf);
+    QCOMPARE(FindWord(words, u"Decalcify"_s).text, u"Decalcify"_s);
+    QCOMPARE(FindWord(words, u"14.03.24"_s).text, u"14.03.24"_s);
+}
+
+void TestPrintJob::preview_showsThePagesAsTheyPrint()
+{
+    ScriptedDialogs dialogs;
+    ProgramView view;
+    view.current = 1;
+    const ProgramStore store = SampleStore();
+    PrintCommands commands(store, dialogs, view, nullptr);
+    commands.setClock(FixedNow);
+    const QString preview = file(u"preview.pdf"_s);
+    PrintToPdf(commands.printer(), preview);
+
+    WhenDialogShown([](FrmPrint &dialog) {
+        Control<QLineEdit>(dialog, "txtProgramID1")->setText(u"2"_s);
+        Click(dialog, "cmdPrint");
+    });
+    commands.mnPrintPreview_Click();
+    QCOMPARE(dialogs.shown().size(), 1);
+    QCOMPARE(dialogs.last().kind, ScriptedDialogs::Kind::PrintPreview);
+    QVERIFY(!commands.dialog());
+
+    QPrinter printer(QPrinter::HighResolution);
+    const QString printed = file(u"printed.pdf"_s);
+    PrintToPdf(printer, printed);
+    ReportOptions options = Programs("1", "2");
+    options.comment.clear(); // as the dialog had it
+    QVERIFY(PrintReport(printer, store, options, FixedNow));
+    const QList<PdfWord> previewWords = ReadPdfWords(preview);
+    const QList<PdfWord> printedWords = ReadPdfWords(printed);
+    QCOMPARE(previewWords.size(), printedWords.size());
+    QCOMPARE(previewWords.last().page, 2);
+    for (qsizetype i = 0; i < previewWords.size(); ++i) {
+        QCOMPARE(previewWords[i].text, printedWords[i].text);
+        QCOMPARE(previewWords[i].box, printedWords[i].box);
+    }
+}
+
+void TestPrintJob::preview_reportCannotBeDrawn_messageAndNoPreview()
+{
+    ScriptedDialogs dialogs;
+    ProgramView view;
+    ProgramStore store = SampleStore();
+    store.Programs[5].Vials[2].Reagent = 0;
+    PrintCommands commands(store, dialogs, view, nullptr);
+    WhenDialogShown([](FrmPrint &dialog) { Click(dialog, "cmdPrint"); });
+    commands.mnPrintPreview_Click();
+    QCOMPARE(dialogs.shown().size(), 1);
+    QCOMPARE(dialogs.last().text, u"Unknown Printer Error."_s);
+    QVERIFY(commands.dialog()); // kept, hidden, as after a failed print
+    QVERIFY(!commands.dialog()->isVisible());
+}
+
+void TestPrintJob::mainWindow_menusOpenTheDialogOnTheCurrentProgram()
+{
+    MainWindowFixture f;
+    f.showProgram(5);
+    for (const char *item : {"mnPrint", "mnPrintPreview"}) {
+        QString first, last;
+        bool modal = false;
+        WhenDialogShown([&](FrmPrint &dialog) {
+            first = Control<QLineEdit>(dialog, "txtProgramID0")->text();
+            last = Control<QLineEdit>(dialog, "txtProgramID1")->text();
+            modal = dialog.isModal() && !dialog.parentWidget();
+            Click(dialog, "cmdCancel");
+        });
+        f.find<QAction>(item)->trigger();
+        QCOMPARE(first, u"5"_s);
+        QCOMPARE(last, u"5"_s);
+        QVERIFY(modal);
+        QVERIFY(!f.window().printing().dialog());
+    }
+    QCOMPARE(f.dialogs().shown().size(), 0);
+}
+
+QTEST_MAIN(TestPrintJob)
+#include "tst_printjob.moc"
