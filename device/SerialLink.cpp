@@ -139,8 +139,12 @@ void SerialLink::writeLine(const QByteArray &line)
 {
     // A line that cannot be written is lost as on a silent line; the resends and
     // the timeout end the transaction.
-    if (!line.isEmpty() && m_port.isOpen() && m_transactionOpen == m_portOpens)
+    if (!line.isEmpty() && m_port.isOpen() && m_transactionOpen == m_portOpens) {
         m_port.write(line);
+        // Out now, not when the event loop next looks at the port: events queued
+        // meanwhile (a repaint of the progress) would hold the request back.
+        m_port.flush();
+    }
 }
 
 void SerialLink::onReadyRead()
