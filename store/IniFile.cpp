@@ -1,8 +1,8 @@
 #include "IniFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "Win1252.h"
+
+#include <QStringDecoder>
 
 namespace {
 
@@ -61,9 +61,34 @@ QByteArrayView KeyOf(QByteArrayView trimmedLine)
     return Trim(eq < 0 ? trimmedLine : trimmedLine.first(eq));
 }
 
+// The file's text as Windows-1252: as it stands, or converted from the
+// encoding its byte-order mark names.
+QByteArray AsWin1252(const QByteArray &data)
+{
+    struct Mark
+    {
+        QByteArrayView bytes;
+        QStringConverter::Encoding encoding;
+    };
+    static constexpr Mark Marks[] = {
+        {"\xEF\xBB\xBF", QStringConverter::Utf8},
+        {"\xFF\xFE", QStringConverter::Utf16LE},
+        {"\xFE\xFF", QStringConverter::Utf16BE},
+    };
+    for (const Mark &mark : Marks) {
+        if (data.startsWith(mark.bytes)) {
+            QStringDecoder decode(mark.encoding, QStringConverter::Flag::Stateless);
+            const QString text = decode(QByteArrayView(data).sliced(mark.bytes.size()));
+            return ToWin1252(text);
+        }
+    }
+    return data;
+}
+
 } // namespace
 
-IniFile::IniFile(const QString &fileName, const QByteArray &sectionName)
+IniFile::IniFile(const QString &fileName, const QByteArray &sectionName, const FileAccess &access)
+    : m_access(&access)
 {
     setFileName(fileName);
     setSectionName(sectionName);
@@ -99,17 +124,18 @@ void IniFile::load()
     if (m_fileName.isEmpty())
         return;
 
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_unreadable = file.exists();
+    QByteArray raw;
+    switch (m_access->read(m_fileName, raw)) {
+    case FileAccess::ReadResult::Missing:
         return;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    case FileAccess::ReadResult::Unreadable:
         m_unreadable = true;
         return;
+    case FileAccess::ReadResult::Read:
+        break;
     }
     m_readable = true;
+    const QByteArray data = AsWin1252(raw);
 
     Section *current = &m_preamble;
     qsizetype pos = 0;
@@ -252,11 +278,7 @@ bool IniFile::Flush()
         return true;
     if (m_unreadable)
         return false;
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray data = serialize();
-    if (file.write(data) != data.size() || !file.commit())
+    if (!m_access->replace(m_fileName, serialize()))
         return false;
     m_dirty = false;
     m_readable = true;
