@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the build needs on Debian or Ubuntu, when it is missing.
+# Installs what the build and the tests need on Debian or Ubuntu, when it is
+# missing: the toolchain and Qt; Xvfb and Openbox for the tests that need a real
+# X server with a window manager.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+          xvfb xauth openbox)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
