@@ -224,6 +224,12 @@ void TestStoreHelpers::recomputeDuration_hugeStoredValuesWrapInsteadOfOverflowin
     // 2147483647 h are 128849018820 min, which is 30 * 2^32 - 60: -60 in 32 bits.
     // -60 and -2147483648 min make -2147483708, which wraps to 2^32 - 2147483708.
     QCOMPARE(program.Duration, 2147483588);
+
+    // 40000000 h are 2400000000 min, beyond 2^31 - 1: read back as 2400000000 - 2^32.
+    program = ProgramRecord::empty();
+    program.Vials[1].Hrs = 40000000;
+    RecomputeDuration(program);
+    QCOMPARE(program.Duration, -1894967296);
 }
 
 void TestStoreHelpers::emptyProgram_isBlankEmWithEmptyVials()
