@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian or Ubuntu, when it is
-# missing: the toolchain and Qt; Xvfb and Openbox for the tests that need a real
-# X server with a window manager; clang and its libFuzzer runtime for
+# missing: the toolchain and Qt; Xvfb, Openbox, setxkbmap and xdotool for the
+# tests that need a real X server with a window manager and keyboard; clang and its libFuzzer runtime for
 # scripts/fuzz.sh.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
-          xvfb xauth openbox clang libclang-rt-dev)
+          xvfb xauth openbox x11-xkb-utils xdotool clang libclang-rt-dev)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -3,11 +3,16 @@
 #include "ui/AppSettings.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <csignal>
 #include <cstdlib>
 #include <poll.h>
@@ -74,6 +79,10 @@ private:
         if (pid == 0) {
             if (closeInChild >= 0)
                 ::close(closeInChild);
+            // Their messages (Openbox's about menus and key bindings) are not the test's.
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDOUT_FILENO);
+            ::dup2(quiet, STDERR_FILENO);
             ::execvp(argv[0], argv.data());
             ::_exit(127);
         }
@@ -117,6 +126,8 @@ private slots:
     void startAndExitWithoutMove_keepPosition();
     void savedPosition_frameKeptOnScreen_data();
     void savedPosition_frameKeptOnScreen();
+    void serviceConsole_russianLayout_opensOnThePlaceOfS_data();
+    void serviceConsole_russianLayout_opensOnThePlaceOfS();
 
 private:
     // The main window on the screen, with the frame the window manager gave it.
@@ -216,6 +227,50 @@ void TestWindowManager::savedPosition_frameKeptOnScreen()
                                    screen.height() - frame.height()));
     QCOMPARE(frame.left(), expected(expectLeft, (screen.width() - frame.width()) / 2,
                                     screen.width() - frame.width()));
+}
+
+void TestWindowManager::serviceConsole_russianLayout_opensOnThePlaceOfS_data()
+{
+    // Keys as the Russian layout names them: Cyrillic yeru lies on the S key,
+    // Cyrillic ef on the A key.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Ctrl+Shift on the S key") << u"ctrl+shift+Cyrillic_yeru"_s << true;
+    QTest::newRow("Ctrl+Shift on the A key") << u"ctrl+shift+Cyrillic_ef"_s << false;
+    QTest::newRow("Ctrl on the S key") << u"ctrl+Cyrillic_yeru"_s << false;
+}
+
+void TestWindowManager::serviceConsole_russianLayout_opensOnThePlaceOfS()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, opens);
+    const QString setLayout = QStandardPaths::findExecutable(u"setxkbmap"_s);
+    const QString typeKeys = QStandardPaths::findExecutable(u"xdotool"_s);
+    if (setLayout.isEmpty() || typeKeys.isEmpty())
+        QSKIP("needs setxkbmap and xdotool (scripts/setup.sh installs them)");
+
+    MainWindowFixture f;
+    waitUntilFramed(f.window());
+    QTRY_VERIFY(f.window().isActiveWindow());
+    QTabBar *tabs = f.find<QTabWidget>("SSTab1")->tabBar();
+    tabs->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), tabs);
+
+    QCOMPARE(QProcess::execute(setLayout, {u"-layout"_s, u"ru"_s}), 0);
+    const auto usLayout = qScopeGuard([&setLayout] {
+        QProcess::execute(setLayout, {u"-layout"_s, u"us"_s});
+    });
+    QTest::qWait(200); // the layout change reaches the application
+    if (opens)
+        f.dialogs().answerText(QString()); // the input box is cancelled
+    QCOMPARE(QProcess::execute(typeKeys, {u"key"_s, keys}), 0);
+    if (opens) {
+        QTRY_COMPARE(f.dialogs().shown().size(), 1);
+        QCOMPARE(f.dialogs().last().title, u"Input Service Command"_s);
+    } else {
+        QTest::qWait(300);
+        QCOMPARE(f.dialogs().shown().size(), 0);
+    }
 }
 
 int main(int argc, char *argv[])
