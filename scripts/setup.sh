@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian or Ubuntu, when it is
 # missing: the toolchain and Qt; Xvfb, Openbox, setxkbmap and xdotool for the
-# tests that need a real X server with a window manager and keyboard; clang and its libFuzzer runtime for
-# scripts/fuzz.sh.
+# tests that need a real X server with a window manager and keyboard; clang
+# and its libFuzzer runtime for scripts/fuzz.sh.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
