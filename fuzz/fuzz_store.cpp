@@ -47,8 +47,12 @@ void CheckShape(const ProgramStore &store)
 }
 
 // A name as the editor stores it: printable Windows-1252, padded to 13 bytes.
+// Never blank: a program with a blank name loads as an unnamed one, whatever
+// its section holds.
 QByteArray EditorName(QByteArray bytes)
 {
+    if (bytes.isEmpty())
+        bytes = "x";
     for (char &c : bytes) {
         if (static_cast<unsigned char>(c) < 0x21 || c == 0x7F)
             c = 'x';
