@@ -12,9 +12,9 @@
 #include <QTest>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -193,7 +193,7 @@ void TestWindowManager::savedPosition_frameKeptOnScreen_data()
 
     QTest::newRow("above and left of the screen") << u"-600"_s << u"-900"_s << u"0"_s << u"0"_s;
     QTest::newRow("below and right of the screen")
-        << u"99999"_s << u"99999"_s << u"bottom"_s << u"right"_s;
+        << u"99999"_s << u"99999"_s << u"far"_s << u"far"_s;
     QTest::newRow("no setting") << QString() << QString() << u"centre"_s << u"centre"_s;
 }
 
@@ -216,17 +216,7 @@ void TestWindowManager::savedPosition_frameKeptOnScreen()
                                                     .arg(frame.top())
                                                     .arg(frame.width())
                                                     .arg(frame.height())));
-    const auto expected = [](const QString &expect, int centre, int far) {
-        if (expect == u"centre")
-            return centre;
-        if (expect == u"bottom" || expect == u"right")
-            return far;
-        return expect.toInt();
-    };
-    QCOMPARE(frame.top(), expected(expectTop, (screen.height() - frame.height()) / 2,
-                                   screen.height() - frame.height()));
-    QCOMPARE(frame.left(), expected(expectLeft, (screen.width() - frame.width()) / 2,
-                                    screen.width() - frame.width()));
+    QCOMPARE(frame.topLeft(), ExpectedFramePosition(expectTop, expectLeft, frame.size(), screen));
 }
 
 void TestWindowManager::serviceConsole_russianLayout_opensOnThePlaceOfS_data()
