@@ -462,16 +462,20 @@ void TestMainWindow::lists_scrollBarsOpenNoMenuOfTheirOwn()
     auto *lines = f.find<QListWidget>(list.toLatin1().constData());
     for (QScrollBar *bar : {lines->verticalScrollBar(), lines->horizontalScrollBar()}) {
         // A menu would run its own event loop inside the event; close it from there.
-        QWidget *opened = nullptr;
+        QStringList opened;
         QTimer::singleShot(0, this, [&opened] {
-            if ((opened = QApplication::activePopupWidget()))
-                opened->close();
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                const auto *menu = qobject_cast<QMenu *>(popup);
+                opened.append(menu && !menu->actions().isEmpty() ? menu->actions().first()->text()
+                                                                 : popup->objectName());
+                popup->close();
+            }
         });
         const QPoint at(bar->width() / 2, bar->height() / 2);
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
         QApplication::sendEvent(bar, &rightClick);
-        QTest::qWait(1);
-        QVERIFY2(!opened, qPrintable(opened ? opened->objectName() : QString()));
+        QApplication::processEvents();
+        QCOMPARE(opened, QStringList());
         QVERIFY(!QApplication::activePopupWidget());
     }
 }
