@@ -47,12 +47,13 @@ void CheckShape(const ProgramStore &store)
 }
 
 // A name as the editor stores it: printable Windows-1252, padded to 13 bytes.
-// Never blank: a program with a blank name loads as an unnamed one, whatever
-// its section holds.
+// Never blank, and never beginning with "DefaultValue", which the INI reading
+// takes for a missing key: a program with such a name loads as an unnamed
+// one, whatever its section holds, as the store's rules say.
 QByteArray EditorName(QByteArray bytes)
 {
-    if (bytes.isEmpty())
-        bytes = "x";
+    if (bytes.isEmpty() || bytes.startsWith("DefaultValue"))
+        bytes.prepend('x');
     for (char &c : bytes) {
         if (static_cast<unsigned char>(c) < 0x21 || c == 0x7F)
             c = 'x';
