@@ -155,11 +155,12 @@ void FrmMain::Load(const QString &appFolder, const std::function<void()> &progre
         if (progressStep)
             progressStep();
     };
-    // Where the window system tells the size of the window frame only for a
-    // created window, the position then takes the frame into account.
-    winId();
-    restorePosition();
-    KeepOnScreen(*this);
+    // Placed before the native window exists, the position is the frame's,
+    // title bar included, as savePosition saves it: a start and an exit
+    // without a move leave it unchanged. The centring and KeepOnScreen need the
+    // frame's size too, which is known only later: placed again then.
+    placeWindow();
+    WhenFramed(*this, [this] { placeWindow(); });
     m_link->ApplyLineSettings();
     ConnectDevice(*m_link, *this);
     step();
@@ -185,6 +186,12 @@ void FrmMain::Load(const QString &appFolder, const std::function<void()> &progre
     step();
 }
 
+void FrmMain::placeWindow()
+{
+    restorePosition();
+    KeepOnScreen(*this);
+}
+
 void FrmMain::restorePosition()
 {
     const QSettings settings = AppSettings::Open();
@@ -201,6 +208,7 @@ void FrmMain::restorePosition()
 
 void FrmMain::savePosition()
 {
+    // x() and y() are the frame's corner, as restorePosition places it.
     QSettings settings = AppSettings::Open();
     settings.setValue(AppSettings::MainTop, QString::number(y() * TwipsPerPixel));
     settings.setValue(AppSettings::MainLeft, QString::number(x() * TwipsPerPixel));

@@ -80,6 +80,8 @@ protected:
 
 private:
     void buildMenus();
+    // The saved position, or the centred default, kept on the screen.
+    void placeWindow();
     void restorePosition();
     void savePosition();
     void LoadStore(const std::function<void()> &progressStep);

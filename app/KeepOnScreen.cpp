@@ -1,8 +1,41 @@
 #include "app/KeepOnScreen.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// Waits for the first exposure of a native window, runs its action and goes.
+class ExposureWatch : public QObject
+{
+public:
+    ExposureWatch(QWindow &window, std::function<void()> action)
+        : QObject(&window)
+        , m_action(std::move(action))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWindow *>(watched);
+        if (event->type() == QEvent::Expose && window->isExposed()) {
+            window->removeEventFilter(this);
+            m_action();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
 
 QRect KeepOnScreen(QRect window, const QRect &screen)
 {
@@ -41,4 +74,13 @@ void KeepOnScreen(QWidget &window)
             window.resize(client);
     }
     window.move(kept.topLeft());
+}
+
+void WhenFramed(QWidget &window, std::function<void()> place)
+{
+    window.winId();
+    if (window.frameGeometry() != window.geometry())
+        place();
+    else
+        new ExposureWatch(*window.windowHandle(), std::move(place));
 }

@@ -3,12 +3,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 LineMenu::LineMenu(QListWidget &list, QMenu &menu)
     : QObject(&list)
     , m_menu(menu)
 {
     list.viewport()->installEventFilter(this);
+    list.verticalScrollBar()->setContextMenuPolicy(Qt::PreventContextMenu);
+    list.horizontalScrollBar()->setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 bool LineMenu::eventFilter(QObject *, QEvent *event)

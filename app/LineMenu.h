@@ -7,7 +7,8 @@ class QMenu;
 
 // The context menu of a list: releasing the right mouse button over the list
 // opens the menu there. The right button never selects a line, so the menu
-// acts on the line that was selected before.
+// acts on the line that was selected before. The list's scroll bars open no
+// menu of their own ("Scroll here", "Top", ...).
 class LineMenu : public QObject
 {
     Q_OBJECT

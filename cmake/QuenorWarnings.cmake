@@ -23,3 +23,11 @@ if(QUENOR_SANITIZE)
         add_link_options(-fsanitize=address,undefined)
     endif()
 endif()
+
+if(QUENOR_FUZZ)
+    # Coverage for libFuzzer in every library the harnesses link, with the
+    # sanitizers that turn silent memory faults into findings.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer -O1)
+    add_link_options(-fsanitize=address,undefined)
+endif()

@@ -9,6 +9,33 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+namespace {
+
+// Whether the key pressed is the one of the S key, whatever the layout
+// (key code 83, as Windows gives its virtual key).
+bool IsPhysicalKeyS(const QKeyEvent &key)
+{
+#ifdef Q_OS_WIN
+    return key.nativeVirtualKey() == 0x53; // VK_S
+#else
+    return key.nativeScanCode() == 39; // X11 and Wayland: the evdev code of S (31) + 8
+#endif
+}
+
+// The S of Ctrl+Shift+S: the letter S of a Latin layout, and on a layout
+// without Latin letters (a Russian one gives a Cyrillic letter there) the key
+// in the place of S.
+bool IsKeyS(const QKeyEvent &key)
+{
+    if (key.key() == Qt::Key_S)
+        return true;
+    if (key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z)
+        return false; // another Latin letter: this layout has an S of its own
+    return IsPhysicalKeyS(key);
+}
+
+} // namespace
+
 ServiceConsole::ServiceConsole(QTabWidget &panel, SerialLink &link, Dialogs &dialogs,
                                QObject *parent)
     : QObject(parent)
@@ -33,8 +60,7 @@ bool ServiceConsole::eventFilter(QObject *, QEvent *event)
     const auto *key = static_cast<QKeyEvent *>(event);
     constexpr Qt::KeyboardModifiers Held =
         Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (key->key() != Qt::Key_S ||
-        (key->modifiers() & Held) != (Qt::ShiftModifier | Qt::ControlModifier))
+    if (!IsKeyS(*key) || (key->modifiers() & Held) != (Qt::ShiftModifier | Qt::ControlModifier))
         return false;
     run();
     return true;

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Installs what the build and the package check need on Debian or Ubuntu, when
-# it is missing.
+# Installs what the build, the tests and the package check need on Debian or
+# Ubuntu, when it is missing: the toolchain and Qt; Xvfb, Openbox, setxkbmap
+# and xdotool for the tests that need a real X server with a window manager
+# and keyboard; clang and its libFuzzer runtime for scripts/fuzz.sh;
+# poppler-utils for the print tests, which read their PDF files back with
+# pdftotext; fonts-liberation for Arial's widths on the printed pages and in
+# the windows' captions; dpkg-dev, file, desktop-file-utils and appstream for
+# making and checking the package.
 set -euo pipefail
 
-# poppler-utils: the print tests read their PDF files back with pdftotext.
-# fonts-liberation: Arial's widths for the printed pages and the windows' captions.
-# dpkg-dev, file, desktop-file-utils, appstream: making and checking the package.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+    xvfb xauth openbox x11-xkb-utils xdotool clang libclang-rt-dev
     poppler-utils fonts-liberation dpkg-dev file desktop-file-utils appstream)
 missing=()
 for package in "${packages[@]}"; do

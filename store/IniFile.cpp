@@ -1,8 +1,8 @@
 #include "IniFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "Win1252.h"
+
+#include <QStringDecoder>
 
 namespace {
 
@@ -61,9 +61,34 @@ QByteArrayView KeyOf(QByteArrayView trimmedLine)
     return Trim(eq < 0 ? trimmedLine : trimmedLine.first(eq));
 }
 
+// The file's text as Windows-1252: as it stands, or converted from the
+// encoding its byte-order mark names.
+QByteArray AsWin1252(const QByteArray &data)
+{
+    struct Mark
+    {
+        QByteArrayView bytes;
+        QStringConverter::Encoding encoding;
+    };
+    static constexpr Mark Marks[] = {
+        {"\xEF\xBB\xBF", QStringConverter::Utf8},
+        {"\xFF\xFE", QStringConverter::Utf16LE},
+        {"\xFE\xFF", QStringConverter::Utf16BE},
+    };
+    for (const Mark &mark : Marks) {
+        if (data.startsWith(mark.bytes)) {
+            QStringDecoder decode(mark.encoding, QStringConverter::Flag::Stateless);
+            const QString text = decode(QByteArrayView(data).sliced(mark.bytes.size()));
+            return ToWin1252(text);
+        }
+    }
+    return data;
+}
+
 } // namespace
 
-IniFile::IniFile(const QString &fileName, const QByteArray &sectionName)
+IniFile::IniFile(const QString &fileName, const QByteArray &sectionName, const FileAccess &access)
+    : m_access(&access)
 {
     setFileName(fileName);
     setSectionName(sectionName);
@@ -100,19 +125,20 @@ void IniFile::load()
     if (m_fileName.isEmpty())
         return;
 
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_unreadable = file.exists();
-        m_error = file.errorString();
+    QByteArray raw;
+    switch (m_access->read(m_fileName, raw, &m_error)) {
+    case FileAccess::ReadResult::Missing:
         return;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    case FileAccess::ReadResult::Unreadable:
         m_unreadable = true;
-        m_error = file.errorString();
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("the file cannot be read");
         return;
+    case FileAccess::ReadResult::Read:
+        break;
     }
     m_readable = true;
+    const QByteArray data = AsWin1252(raw);
 
     Section *current = &m_preamble;
     qsizetype pos = 0;
@@ -255,16 +281,8 @@ bool IniFile::Flush()
         return true;
     if (m_unreadable)
         return false; // m_error tells why it could not be read
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = file.errorString();
+    if (!m_access->replace(m_fileName, serialize(), &m_error))
         return false;
-    }
-    const QByteArray data = serialize();
-    if (file.write(data) != data.size() || !file.commit()) {
-        m_error = file.errorString();
-        return false;
-    }
     m_error.clear();
     m_dirty = false;
     m_readable = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileAccess.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -16,6 +18,10 @@
 // either the old or the new complete file. The destructor flushes what is
 // still pending; callers that must know whether the file was written call
 // Flush() themselves.
+//
+// A file that starts with a UTF-8 or UTF-16 byte-order mark, as some editors
+// save it, is read in that encoding (characters Windows-1252 cannot hold
+// become "?") and written back as Windows-1252 without the mark.
 class IniFile
 {
 public:
@@ -36,7 +42,9 @@ public:
     };
 
     IniFile() = default;
-    explicit IniFile(const QString &fileName, const QByteArray &sectionName = {});
+    // access: where the file is read and written; the disk unless a test says otherwise.
+    explicit IniFile(const QString &fileName, const QByteArray &sectionName = {},
+                     const FileAccess &access = FileAccess::Disk());
     ~IniFile();
     IniFile(const IniFile &) = delete;
     IniFile &operator=(const IniFile &) = delete;
@@ -78,6 +86,7 @@ private:
     void indexLine(Section &section, qsizetype lineIndex);
     QByteArray serialize() const;
 
+    const FileAccess *m_access = &FileAccess::Disk();
     QString m_fileName;
     QString m_error;
     QByteArray m_sectionName;

@@ -48,6 +48,9 @@ Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &title, const 
                                    Icon icon, Buttons buttons)
 {
     QMessageBox box(ToQt(icon), title, text, ToQt(buttons), parent);
+    // Texts hold names and instrument replies as they are: "<i>Fix</i>" or
+    // "&amp;" must show as typed, never as markup.
+    box.setTextFormat(Qt::PlainText);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;

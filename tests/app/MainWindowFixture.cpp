@@ -158,3 +158,18 @@ int MainWindowFixture::selectedLine(const char *list) const
 {
     return find<QListWidget>(list)->currentRow();
 }
+
+QPoint ExpectedFramePosition(const QString &top, const QString &left, QSize frame,
+                             const QRect &screen)
+{
+    const auto edge = [](const QString &expect, int centre, int far) {
+        if (expect == u"centre")
+            return centre;
+        if (expect == u"far")
+            return far;
+        return expect.toInt();
+    };
+    return QPoint(
+        edge(left, (screen.width() - frame.width()) / 2, screen.width() - frame.width()),
+        edge(top, (screen.height() - frame.height()) / 2, screen.height() - frame.height()));
+}

@@ -79,3 +79,8 @@ private:
     ProgramStore m_store;
     std::unique_ptr<FrmMain> m_window;
 };
+
+// Where a window's frame should stand on screen, each edge given as "centre",
+// "far" (against the bottom or right edge of the screen) or a number of pixels.
+QPoint ExpectedFramePosition(const QString &top, const QString &left, QSize frame,
+                             const QRect &screen);

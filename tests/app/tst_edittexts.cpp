@@ -19,7 +19,11 @@ private slots:
     void vialLine();
     void durationText_data();
     void durationText();
+    void reagentTexts_data();
     void reagentTexts();
+    void reagentName_outsideTheTable_data();
+    void reagentName_outsideTheTable();
+    void programCaption();
     void questions();
 
     void digitKeyFilter_data();
@@ -79,15 +83,60 @@ void TestEditTexts::durationText()
     QCOMPARE(DurationText(duration), text);
 }
 
+void TestEditTexts::reagentTexts_data()
+{
+    QTest::addColumn<int>("reagent");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("choice");
+    QTest::addColumn<QByteArray>("caption");
+
+    QTest::newRow("first") << 1 << QByteArray("EMPTY        ")
+                           << QByteArray("Reagent 001: \"EMPTY        \"")
+                           << QByteArray("001: EMPTY        ") << QByteArray("Reagent 001:");
+    QTest::newRow("twelfth") << 12 << QByteArray("Decalcifier  ")
+                             << QByteArray("Reagent 012: \"Decalcifier  \"")
+                             << QByteArray("012: Decalcifier  ") << QByteArray("Reagent 012:");
+    QTest::newRow("last") << 200 << QByteArray("Last reagent ")
+                          << QByteArray("Reagent 200: \"Last reagent \"")
+                          << QByteArray("200: Last reagent ") << QByteArray("Reagent 200:");
+}
+
 void TestEditTexts::reagentTexts()
 {
-    const ProgramStore store = SampleStore();
-    QCOMPARE(ReagentLine(store.Reagents, 12), QByteArray("Reagent 012: \"Decalcifier  \""));
-    QCOMPARE(ReagentChoice(store.Reagents, 1), QByteArray("001: EMPTY        "));
-    QCOMPARE(ReagentCaption(12), QByteArray("Reagent 012:"));
+    QFETCH(int, reagent);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, choice);
+    QFETCH(QByteArray, caption);
+    ProgramStore store = SampleStore();
+    store.Reagents[200] = "Last reagent ";
+    QCOMPARE(ReagentName(store.Reagents, reagent), name);
+    QCOMPARE(ReagentLine(store.Reagents, reagent), line);
+    QCOMPARE(ReagentChoice(store.Reagents, reagent), choice);
+    QCOMPARE(ReagentCaption(reagent), caption);
+}
+
+void TestEditTexts::reagentName_outsideTheTable_data()
+{
+    QTest::addColumn<int>("reagent");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("0") << 0 << QByteArray("(unknown 0)  ");
+    QTest::newRow("201") << 201 << QByteArray("(unknown 201)");
+    QTest::newRow("-7") << -7 << QByteArray("(unknown -7) ");
+}
+
+void TestEditTexts::reagentName_outsideTheTable()
+{
+    QFETCH(int, reagent);
+    QFETCH(QByteArray, name);
+    QCOMPARE(ReagentName(SampleStore().Reagents, reagent), name);
+}
+
+void TestEditTexts::programCaption()
+{
     QCOMPARE(ProgramCaption(7), QByteArray("Program 07"));
-    QCOMPARE(ReagentName(store.Reagents, 201), QByteArray("(unknown 201)"));
-    QCOMPARE(ReagentName(store.Reagents, -7), QByteArray("(unknown -7) "));
+    QCOMPARE(ProgramCaption(99), QByteArray("Program 99"));
 }
 
 void TestEditTexts::questions()

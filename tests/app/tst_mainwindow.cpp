@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,9 +16,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +49,10 @@ private slots:
     void transferButtons_disabledUntilConnected();
     void lists_ctrlClickOnSelectedLine_keepsItSelected_data();
     void lists_ctrlClickOnSelectedLine_keepsItSelected();
+    void lists_onlyTheLeftButtonSelects_data();
+    void lists_onlyTheLeftButtonSelects();
+    void lists_scrollBarsOpenNoMenuOfTheirOwn_data();
+    void lists_scrollBarsOpenNoMenuOfTheirOwn();
 
     void enableEditing_locksListedControlsOnly();
     void enableEditing_pasteOnlyAfterACopy();
@@ -211,12 +218,11 @@ void TestMainWindow::menus_captionsOrderAndShortcuts()
         return list;
     };
     QCOMPARE(items(f.find<QMenu>("mnFile")),
-             (QStringList{u"mnImport=&Import Program..."_s, u"mnExport=Export &Program..."_s,
-                          u"mnSep2="_s, u"mnPrint=P&rint..."_s,
-                          u"mnPrintPreview=Print Pre&view..."_s, u"mnSep3="_s,
-                          u"mnReadAll=Read All from Quenor..."_s,
-                          u"mnSendAll=Send All to Quenor..."_s, u"mnSep5="_s,
-                          u"mnSettings=&Settings..."_s, u"mnSep="_s, u"mnExit=&Exit"_s}));
+             (QStringList{
+                 u"mnImport=&Import Program..."_s, u"mnExport=Export &Program..."_s, u"mnSep2="_s,
+                 u"mnPrint=P&rint..."_s, u"mnPrintPreview=Print Pre&view..."_s, u"mnSep3="_s,
+                 u"mnReadAll=Read All from Quenor..."_s, u"mnSendAll=Send All to Quenor..."_s,
+                 u"mnSep5="_s, u"mnSettings=&Settings..."_s, u"mnSep="_s, u"mnExit=&Exit"_s}));
     QCOMPARE(items(f.find<QMenu>("mnHelp")),
              (QStringList{u"mnRequirements=System Requirements..."_s, u"mnSep4="_s,
                           u"mnAbout=&About..."_s}));
@@ -395,6 +401,87 @@ void TestMainWindow::lists_ctrlClickOnSelectedLine_keepsItSelected()
     QTest::mouseClick(lines->viewport(), Qt::LeftButton, Qt::ControlModifier, line5);
     QCOMPARE(lines->selectedItems(), QList<QListWidgetItem *>{lines->item(4)});
     QCOMPARE(f.selectedLine(name.constData()), 4);
+}
+
+void TestMainWindow::lists_onlyTheLeftButtonSelects_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("box"); // shows the selected line's entry
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("doubleClick");
+
+    QTest::newRow("vials, middle") << u"lsVials"_s << 0 << u"txtMin"_s << Qt::MiddleButton << false;
+    QTest::newRow("vials, middle double")
+        << u"lsVials"_s << 0 << u"txtMin"_s << Qt::MiddleButton << true;
+    QTest::newRow("vials, back") << u"lsVials"_s << 0 << u"txtMin"_s << Qt::BackButton << false;
+    QTest::newRow("reagents, middle")
+        << u"lsReagents"_s << 1 << u"txtReagent"_s << Qt::MiddleButton << false;
+}
+
+void TestMainWindow::lists_onlyTheLeftButtonSelects()
+{
+    // Selecting a line loads it into the editor below, over what was typed there.
+    QFETCH(QString, list);
+    QFETCH(int, tab);
+    QFETCH(QString, box);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, doubleClick);
+    MainWindowFixture f;
+    f.clickTab(tab);
+    const QByteArray name = list.toLatin1();
+    const QByteArray boxName = box.toLatin1();
+    auto *lines = f.find<QListWidget>(name.constData());
+    f.pickLine(name.constData(), 2);
+    f.erase(boxName.constData());
+    f.type(boxName.constData(), u"3"_s);
+
+    const QPoint line5 = lines->visualItemRect(lines->item(4)).center();
+    if (doubleClick)
+        QTest::mouseDClick(lines->viewport(), button, {}, line5);
+    else
+        QTest::mouseClick(lines->viewport(), button, {}, line5);
+    QCOMPARE(f.selectedLine(name.constData()), 2);
+    QCOMPARE(lines->selectedItems(), QList<QListWidgetItem *>{lines->item(2)});
+    QCOMPARE(f.text(boxName.constData()), u"3"_s);
+
+    f.pickLine(name.constData(), 4); // the left button still does
+    QCOMPARE(f.selectedLine(name.constData()), 4);
+}
+
+void TestMainWindow::lists_scrollBarsOpenNoMenuOfTheirOwn_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("vials") << u"lsVials"_s << 0;
+    QTest::newRow("reagents") << u"lsReagents"_s << 1;
+}
+
+void TestMainWindow::lists_scrollBarsOpenNoMenuOfTheirOwn()
+{
+    QFETCH(QString, list);
+    QFETCH(int, tab);
+    MainWindowFixture f;
+    f.clickTab(tab);
+    auto *lines = f.find<QListWidget>(list.toLatin1().constData());
+    for (QScrollBar *bar : {lines->verticalScrollBar(), lines->horizontalScrollBar()}) {
+        // A menu would run its own event loop inside the event; close it from there.
+        QStringList opened;
+        QTimer::singleShot(0, this, [&opened] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                const auto *menu = qobject_cast<QMenu *>(popup);
+                opened.append(menu && !menu->actions().isEmpty() ? menu->actions().first()->text()
+                                                                 : popup->objectName());
+                popup->close();
+            }
+        });
+        const QPoint at(bar->width() / 2, bar->height() / 2);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &rightClick);
+        QApplication::processEvents();
+        QCOMPARE(opened, QStringList());
+        QVERIFY(!QApplication::activePopupWidget());
+    }
 }
 
 void TestMainWindow::enableEditing_locksListedControlsOnly()

@@ -150,15 +150,18 @@ void TestProgramEditor::numberBox_typing_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("program");
+    QTest::addColumn<QString>("name"); // of that program in the sample store
 
-    QTest::newRow("emptied while 5 shown") << 5 << false << QString() << u"1"_s << 1;
-    QTest::newRow("emptied while 1 shown") << 1 << false << QString() << QString() << 1;
-    QTest::newRow("7 then 5") << 1 << false << u"75"_s << u"75"_s << 75;
-    QTest::newRow("0 while 1 shown") << 1 << false << u"0"_s << u"0"_s << 1;
-    QTest::newRow("third digit ignored") << 1 << false << u"123"_s << u"12"_s << 12;
-    QTest::newRow("05 over 3") << 3 << true << u"05"_s << u"5"_s << 5;
-    QTest::newRow("0 over 5") << 5 << true << u"0"_s << u"1"_s << 1;
-    QTest::newRow("99") << 5 << true << u"99"_s << u"99"_s << 99;
+    const QString overnight = u"Overnight"_s;
+    QTest::newRow("emptied while 5 shown") << 5 << false << QString() << u"1"_s << 1 << overnight;
+    QTest::newRow("emptied while 1 shown")
+        << 1 << false << QString() << QString() << 1 << overnight;
+    QTest::newRow("7 then 5") << 1 << false << u"75"_s << u"75"_s << 75 << QString();
+    QTest::newRow("0 while 1 shown") << 1 << false << u"0"_s << u"0"_s << 1 << overnight;
+    QTest::newRow("third digit ignored") << 1 << false << u"123"_s << u"12"_s << 12 << QString();
+    QTest::newRow("05 over 3") << 3 << true << u"05"_s << u"5"_s << 5 << u"Decalcify"_s;
+    QTest::newRow("0 over 5") << 5 << true << u"0"_s << u"1"_s << 1 << overnight;
+    QTest::newRow("99") << 5 << true << u"99"_s << u"99"_s << 99 << QString();
 }
 
 void TestProgramEditor::numberBox_typing()
@@ -168,6 +171,7 @@ void TestProgramEditor::numberBox_typing()
     QFETCH(QString, keys);
     QFETCH(QString, box);
     QFETCH(int, program);
+    QFETCH(QString, name);
     MainWindowFixture f;
     f.showProgram(shown);
     if (paste) {
@@ -183,8 +187,7 @@ void TestProgramEditor::numberBox_typing()
     QCOMPARE(f.window().CurrentProgramNumber(), program);
     QCOMPARE(f.find<QGroupBox>("frameProgram")->title(),
              u"Program %1"_s.arg(program, 2, 10, QChar(u'0')));
-    QCOMPARE(f.text("txtProgramName"),
-             QString::fromLatin1(FitName(f.store().Programs[program].Name, true)));
+    QCOMPARE(f.text("txtProgramName"), name);
     QCOMPARE(f.find<SpinArrows>("VScroll2")->value(), program);
     QCOMPARE(f.selectedLine("lsVials"), 0);
 }

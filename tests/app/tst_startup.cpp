@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "IsolatedPorts.h"
+#include "MainWindowFixture.h"
 #include "ScriptedDialogs.h"
 #include "app/EditorTexts.h"
 #include "app/FrmMain.h"
@@ -380,17 +381,7 @@ void TestStartup::position_savedSettings_restored()
     app.Start();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect frame = app.mainWindow()->frameGeometry();
-    const auto expected = [](const QString &expect, int centre, int far) {
-        if (expect == u"centre")
-            return centre;
-        if (expect == u"far")
-            return far;
-        return expect.toInt();
-    };
-    QCOMPARE(frame.top(), expected(expectTop, (screen.height() - frame.height()) / 2,
-                                   screen.height() - frame.height()));
-    QCOMPARE(frame.left(), expected(expectLeft, (screen.width() - frame.width()) / 2,
-                                    screen.width() - frame.width()));
+    QCOMPARE(frame.topLeft(), ExpectedFramePosition(expectTop, expectLeft, frame.size(), screen));
 }
 
 void TestStartup::keepOnScreen_data()

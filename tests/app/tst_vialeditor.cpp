@@ -51,7 +51,8 @@ private slots:
     void ok_reagentAndAgitationChoices_data();
     void ok_reagentAndAgitationChoices();
     void ok_pauseTickedAndCleared();
-    void clickIntoBox_emptiesIt();
+    void clickIntoBox_data();
+    void clickIntoBox();
     void boxes_takeOnlyDigitsFromTheKeyboard();
     void boxes_takeNoTextFromAnInputMethod_data();
     void boxes_takeNoTextFromAnInputMethod();
@@ -117,20 +118,30 @@ void TestVialEditor::ok_typedValues_data()
     QTest::addColumn<VialStep>("stored");
     QTest::addColumn<QString>("time"); // in the vial line
     QTest::addColumn<QString>("temp");
+    QTest::addColumn<int>("total"); // with vial 7's 45 minutes
+    QTest::addColumn<QString>("totalLabel");
+    QTest::addColumn<QStringList>("boxes"); // hours, minutes, degrees after Ok
 
     // Reagent 4, agitation 2 as loaded; only the typed fields change.
     QTest::newRow("plain") << u"3"_s << u"20"_s << true << u"45"_s << Step(4, 2, 0, 3, 20, 45)
-                           << u"03:20"_s << u"45"_s;
-    QTest::newRow("minutes 75 become 59") << u"0"_s << u"75"_s << false << QString()
-                                          << Step(4, 2, 0, 0, 59, 0) << u"00:59"_s << u"--"_s;
+                           << u"03:20"_s << u"45"_s << 245 << u"Total Time: 04h 05min"_s
+                           << QStringList{u"3"_s, u"20"_s, u"45"_s};
+    QTest::newRow("minutes 75 become 59")
+        << u"0"_s << u"75"_s << false << QString() << Step(4, 2, 0, 0, 59, 0) << u"00:59"_s
+        << u"--"_s << 104 << u"Total Time: 01h 44min"_s << QStringList{u"0"_s, u"59"_s, u"--"_s};
     QTest::newRow("99 hours") << u"99"_s << u"0"_s << false << QString() << Step(4, 2, 0, 99, 0, 0)
-                              << u"99:00"_s << u"--"_s;
+                              << u"99:00"_s << u"--"_s << 5985 << u"Total Time: 99h 45min"_s
+                              << QStringList{u"99"_s, u"00"_s, u"--"_s};
     QTest::newRow("70 degrees become 60")
-        << u"1"_s << u"5"_s << true << u"70"_s << Step(4, 2, 0, 1, 5, 60) << u"01:05"_s << u"60"_s;
+        << u"1"_s << u"5"_s << true << u"70"_s << Step(4, 2, 0, 1, 5, 60) << u"01:05"_s << u"60"_s
+        << 110 << u"Total Time: 01h 50min"_s << QStringList{u"1"_s, u"05"_s, u"60"_s};
     QTest::newRow("3 degrees become 4")
-        << u"1"_s << u"5"_s << true << u"3"_s << Step(4, 2, 0, 1, 5, 4) << u"01:05"_s << u"04"_s;
+        << u"1"_s << u"5"_s << true << u"3"_s << Step(4, 2, 0, 1, 5, 4) << u"01:05"_s << u"04"_s
+        << 110 << u"Total Time: 01h 50min"_s << QStringList{u"1"_s, u"05"_s, u"4"_s};
     QTest::newRow("empty boxes") << QString() << QString() << true << QString()
-                                 << Step(4, 2, 0, 0, 0, 4) << u"00:00"_s << u"04"_s;
+                                 << Step(4, 2, 0, 0, 0, 4) << u"00:00"_s << u"04"_s << 45
+                                 << u"Total Time: 00h 45min"_s
+                                 << QStringList{u"0"_s, u"00"_s, u"4"_s};
 }
 
 void TestVialEditor::ok_typedValues()
@@ -142,6 +153,9 @@ void TestVialEditor::ok_typedValues()
     QFETCH(VialStep, stored);
     QFETCH(QString, time);
     QFETCH(QString, temp);
+    QFETCH(int, total);
+    QFETCH(QString, totalLabel);
+    QFETCH(QStringList, boxes);
     MainWindowFixture f(EditorStore());
     f.showProgram(3);
 
@@ -159,28 +173,29 @@ void TestVialEditor::ok_typedValues()
     QCOMPARE(f.store().Programs[3].Vials[1], stored);
     QCOMPARE(f.lines("lsVials")[0],
              u"Vial 01: Ethanol 70%   AG2 %1 %2\u00B0C CONT"_s.arg(time, temp));
-    const int total = 45 + stored.Hrs * 60 + stored.Min;
     QCOMPARE(f.store().Programs[3].Duration, total);
-    QCOMPARE(f.text("lblDuration"), u"Total Time: %1h %2min"_s.arg(total / 60, 2, 10, QChar(u'0'))
-                                        .arg(total % 60, 2, 10, QChar(u'0')));
+    QCOMPARE(f.text("lblDuration"), totalLabel);
     // The boxes show the stored values in their usual form.
-    QCOMPARE(f.text("txtHrs"), QString::number(stored.Hrs));
-    QCOMPARE(f.text("txtMin"), u"%1"_s.arg(stored.Min, 2, 10, QChar(u'0')));
-    QCOMPARE(f.text("txtDeg"), heaterOn ? QString::number(stored.Temp) : u"--"_s);
+    QCOMPARE((QStringList{f.text("txtHrs"), f.text("txtMin"), f.text("txtDeg")}), boxes);
 }
 
 void TestVialEditor::ok_pastedHours_clampedLikeMinutes_data()
 {
+    // Pasted into both boxes, which keep their first two characters.
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<int>("hours");
     QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("hoursBox"); // after Ok
 
-    QTest::newRow("negative") << u"-5"_s << 0 << 0;
-    QTest::newRow("letters") << u"ab"_s << 0 << 0;
-    QTest::newRow("digit and letter") << u"7x"_s << 7 << 7;
-    QTest::newRow("half rounds to even") << u"2.5"_s << 2 << 2; // the box keeps "2."
-    QTest::newRow("longer than the box") << u"123"_s << 12 << 12;
-    QTest::newRow("space first") << u" 9"_s << 0 << 0;
+    QTest::newRow("negative") << u"-5"_s << 0 << 0 << u"0"_s;
+    QTest::newRow("letters") << u"ab"_s << 0 << 0 << u"0"_s;
+    QTest::newRow("digit and letter") << u"7x"_s << 7 << 7 << u"7"_s;
+    QTest::newRow("half rounds to even") << u".5"_s << 0 << 0 << u"0"_s;
+    QTest::newRow("above half rounds up") << u".6"_s << 1 << 1 << u"1"_s;
+    QTest::newRow("trailing point") << u"8."_s << 8 << 8 << u"8"_s;
+    QTest::newRow("longer than the box") << u"123"_s << 12 << 12 << u"12"_s;
+    QTest::newRow("minutes above 59") << u"75"_s << 75 << 59 << u"75"_s;
+    QTest::newRow("space first") << u" 9"_s << 0 << 0 << u"0"_s;
 }
 
 void TestVialEditor::ok_pastedHours_clampedLikeMinutes()
@@ -188,14 +203,15 @@ void TestVialEditor::ok_pastedHours_clampedLikeMinutes()
     QFETCH(QString, pasted);
     QFETCH(int, hours);
     QFETCH(int, minutes);
+    QFETCH(QString, hoursBox);
     MainWindowFixture f(EditorStore());
     f.showProgram(3);
     f.paste("txtHrs", pasted);
     f.paste("txtMin", pasted);
     f.click("cmdOK");
     QCOMPARE(f.store().Programs[3].Vials[1].Hrs, hours);
-    QCOMPARE(f.store().Programs[3].Vials[1].Min, qMin(minutes, 59));
-    QCOMPARE(f.text("txtHrs"), QString::number(hours));
+    QCOMPARE(f.store().Programs[3].Vials[1].Min, minutes);
+    QCOMPARE(f.text("txtHrs"), hoursBox);
 }
 
 void TestVialEditor::ok_temperatureOnWithoutValue_storesFour()
@@ -270,20 +286,38 @@ void TestVialEditor::ok_pauseTickedAndCleared()
     QVERIFY(f.lines("lsVials")[0].endsWith(u"CONT"_s));
 }
 
-void TestVialEditor::clickIntoBox_emptiesIt()
+void TestVialEditor::clickIntoBox_data()
 {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("empties");
+    QTest::addColumn<VialStep>("stored"); // vial 7 after Ok
+
+    QTest::newRow("left button empties") << Qt::LeftButton << true << Step(6, 3, 1, 0, 0, 4);
+    QTest::newRow("right button keeps the text")
+        << Qt::RightButton << false << Step(6, 3, 1, 0, 45, 37);
+    QTest::newRow("middle button keeps the text")
+        << Qt::MiddleButton << false << Step(6, 3, 1, 0, 45, 37);
+}
+
+void TestVialEditor::clickIntoBox()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, empties);
+    QFETCH(VialStep, stored);
     MainWindowFixture f(EditorStore());
     f.showProgram(3);
     f.pickLine("lsVials", 6);
     for (const char *box : {"txtHrs", "txtMin", "txtDeg"}) {
-        QVERIFY(!f.text(box).isEmpty());
-        f.click(box);
-        QCOMPARE(f.text(box), QString());
+        const QString before = f.text(box);
+        QVERIFY(!before.isEmpty());
+        QWidget *widget = f.find(box);
+        QTest::mouseClick(widget, button, {}, QPoint(8, widget->height() / 2));
+        QCOMPARE(f.text(box), empties ? QString() : before);
     }
     f.click("cmdOK");
-    QCOMPARE(f.store().Programs[3].Vials[7], Step(6, 3, 1, 0, 0, 4));
+    QCOMPARE(f.store().Programs[3].Vials[7], stored);
     // The number box is not emptied by a click.
-    f.click("txtReadProgram");
+    QTest::mouseClick(f.find("txtReadProgram"), button);
     QCOMPARE(f.text("txtReadProgram"), u"3"_s);
 }
 

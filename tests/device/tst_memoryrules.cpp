@@ -30,6 +30,8 @@ class TestMemoryRules : public QObject
     Q_OBJECT
 
 private slots:
+    void commands_data();
+    void commands();
     void readMemory_data();
     void readMemory();
     void writeMemory_data();
@@ -48,6 +50,12 @@ void TestMemoryRules::readMemory_data()
 
     QTest::newRow("first reply accepted")
         << 0x2000 << QByteArrayList{"?125,2000,05"} << 5 << 1 << true;
+    QTest::newRow("byte value 00 confirmed")
+        << 0x2000 << QByteArrayList{"?125,2000,00"} << 0 << 1 << true;
+    QTest::newRow("byte value FF confirmed")
+        << 0x2000 << QByteArrayList{"?125,2000,FF"} << 0xFF << 1 << true;
+    QTest::newRow("byte value 100 is beyond a byte: retried, then silence")
+        << 0x2000 << QByteArrayList{"?125,2000,100"} << 0 << 5 << false;
     QTest::newRow("lower-case value")
         << 0x2000 << QByteArrayList{"?125,2000,fe"} << 0xFE << 1 << true;
     QTest::newRow("wrong echo repeated")
@@ -105,12 +113,40 @@ void TestMemoryRules::readMemory()
     QCOMPARE(ReadMemory(instrument.run(), address, &wasConfirmed), value);
     QCOMPARE(wasConfirmed, confirmed);
     QCOMPARE(instrument.commands, QByteArrayList(transactions, ReadCommand(address)));
-    QCOMPARE(ReadCommand(address),
-             "25," + QByteArray::number(address & 0xFFFF, 16).toUpper().rightJustified(4, '0'));
 
     // The flag is optional.
     ScriptedInstrument again{replies, {}};
     QCOMPARE(ReadMemory(again.run(), address), value);
+}
+
+void TestMemoryRules::commands_data()
+{
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<QByteArray>("write");
+
+    QTest::newRow("zero") << 0 << 0 << QByteArray("25,0000") << QByteArray("26,0000,00");
+    QTest::newRow("letters upper case")
+        << 0xABCD << 0xEF << QByteArray("25,ABCD") << QByteArray("26,ABCD,EF");
+    QTest::newRow("leading zeros")
+        << 0x0A0 << 0x5 << QByteArray("25,00A0") << QByteArray("26,00A0,05");
+    QTest::newRow("highest address and byte")
+        << 0xFFFF << 0xFF << QByteArray("25,FFFF") << QByteArray("26,FFFF,FF");
+    QTest::newRow("low 16 and 8 bits only")
+        << 0x12000 << 300 << QByteArray("25,2000") << QByteArray("26,2000,2C");
+    QTest::newRow("negative in two's complement")
+        << -1 << -2 << QByteArray("25,FFFF") << QByteArray("26,FFFF,FE");
+}
+
+void TestMemoryRules::commands()
+{
+    QFETCH(int, address);
+    QFETCH(int, value);
+    QFETCH(QByteArray, read);
+    QFETCH(QByteArray, write);
+    QCOMPARE(ReadCommand(address), read);
+    QCOMPARE(WriteCommand(address, value), write);
 }
 
 void TestMemoryRules::writeMemory_data()
@@ -125,6 +161,10 @@ void TestMemoryRules::writeMemory_data()
     const QByteArray write = "26,2000,05";
     QTest::newRow("confirmed at once")
         << 0x2000 << 5 << write << QByteArrayList{"?126,2000,05"} << 1 << true;
+    QTest::newRow("byte value 00 confirmed")
+        << 0x2000 << 0 << QByteArray("26,2000,00") << QByteArrayList{"?126,2000,00"} << 1 << true;
+    QTest::newRow("byte value FF confirmed") << 0x2000 << 0xFF << QByteArray("26,2000,FF")
+                                             << QByteArrayList{"?126,2000,FF"} << 1 << true;
     QTest::newRow("wrong address repeated")
         << 0x2000 << 5 << write << QByteArrayList{"?126,3000,05", "?126,2000,05"} << 2 << true;
     QTest::newRow("right address, other value repeated up to five times")

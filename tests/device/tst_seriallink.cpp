@@ -19,6 +19,15 @@ constexpr int Period = 20; // ms: the resend rules run in a fraction of a second
 // Tests that expect an answer at the first send: no resend even on a busy machine.
 constexpr int Patient = 5000;
 
+// The link's reply timer, whose expiries are the resends.
+QTimer *ReplyTimer(SerialLink &link)
+{
+    auto *timer = link.findChild<QTimer *>(QStringLiteral("tmTimeOut"));
+    if (!timer)
+        qFatal("the link has no reply timer");
+    return timer;
+}
+
 } // namespace
 
 class TestSerialLink : public QObject
@@ -237,8 +246,7 @@ void TestSerialLink::sendCommand_portOpenedDuringWait_getsNoLine()
     link.setPortNumber(1);
 
     // The port opens at the first expiry; four resends are still to come.
-    auto *timer = link.findChild<QTimer *>(QStringLiteral("tmTimeOut"));
-    QVERIFY(timer);
+    QTimer *timer = ReplyTimer(link);
     bool opened = false;
     connect(timer, &QTimer::timeout, &link, [&] {
         if (!link.isOpen())
@@ -268,12 +276,11 @@ void TestSerialLink::closePort_duringWait_endsAtOnceAndNothingGoesToTheNextPort(
         link.setPortNumber(2);
         reopened = link.OpenPort();
     });
-    QElapsedTimer clock;
-    clock.start();
+    const QSignalSpy expiries(ReplyTimer(link), &QTimer::timeout);
     link.SendCommand("F1");
     QVERIFY(reopened);
     QCOMPARE(link.ReplyText(), QByteArray("?1F100000000"));
-    QVERIFY2(clock.elapsed() < Patient, "waited for a resend");
+    QCOMPARE(expiries.size(), 0); // ended before the first resend was due
     QVERIFY(!link.isWaiting());
     QCOMPARE(silent.model.requests().size(), 1);
     QVERIFY(next.model.requests().isEmpty());
@@ -292,11 +299,10 @@ void TestSerialLink::sendCommand_portVanishesMidTransaction_endsAtOnce()
 
     connect(&instrument.pty, &PtyInstrument::requestReceived, &instrument.pty,
             &PtyInstrument::vanish, Qt::QueuedConnection);
-    QElapsedTimer clock;
-    clock.start();
+    const QSignalSpy expiries(ReplyTimer(link), &QTimer::timeout);
     link.SendCommand("F1");
     QCOMPARE(link.ReplyText(), QByteArray("?1F100000000"));
-    QVERIFY2(clock.elapsed() < Patient, "waited for a resend");
+    QCOMPARE(expiries.size(), 0); // ended before the first resend was due
     QVERIFY(!link.isOpen());
     QCOMPARE(instrument.model.requests().size(), 1);
 
@@ -378,11 +384,10 @@ void TestSerialLink::sendCommand_applicationExit_endsWaitAtOnce()
         QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
     });
-    QElapsedTimer clock;
-    clock.start();
+    const QSignalSpy expiries(ReplyTimer(link), &QTimer::timeout);
     link.SendCommand("25,2000");
     QCOMPARE(link.ReplyText(), QByteArray("?12500000000"));
-    QVERIFY(clock.elapsed() < Patient);
+    QCOMPARE(expiries.size(), 0); // ended before the first resend was due
     QVERIFY(!link.isWaiting());
 
     // Later transactions end at once and write nothing.

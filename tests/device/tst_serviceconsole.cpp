@@ -5,6 +5,7 @@
 
 #include "ScriptedDialogs.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -51,6 +52,8 @@ private slots:
 
     void keys_onlyCtrlShiftSOpensTheConsole_data();
     void keys_onlyCtrlShiftSOpensTheConsole();
+    void keys_otherLayouts_thePlaceOfSCounts_data();
+    void keys_otherLayouts_thePlaceOfSCounts();
     void keys_onAControlOfAPage_doNothing();
     void clickOnATab_thenCtrlShiftS_opensTheConsole_data();
     void clickOnATab_thenCtrlShiftS_opensTheConsole();
@@ -151,6 +154,51 @@ void TestServiceConsole::keys_onlyCtrlShiftSOpensTheConsole()
     QCOMPARE(input.title, QStringLiteral("Input Service Command"));
     QCOMPARE(input.text, QStringLiteral("Command?"));
     QCOMPARE(input.defaultText, QString());
+}
+
+void TestServiceConsole::keys_otherLayouts_thePlaceOfSCounts_data()
+{
+    // What the window system reports for a key: the layout's character, the
+    // key's place (X11 keycode; Windows virtual key, which follows the Latin
+    // letters of the layout and the US places on a layout without them).
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("scanCode");
+    QTest::addColumn<int>("virtualKey");
+    QTest::addColumn<bool>("opens");
+
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("Russian: the S key gives Cyrillic Yeru")
+        << 0x042B << ctrlShift << 39 << 0x53 << true;
+    QTest::newRow("Russian: the A key gives Cyrillic Ef")
+        << 0x0424 << ctrlShift << 38 << 0x41 << false;
+    QTest::newRow("Russian: Ctrl only")
+        << 0x042B << Qt::KeyboardModifiers(Qt::ControlModifier) << 39 << 0x53 << false;
+    QTest::newRow("Greek: the S key gives Sigma") << 0x03A3 << ctrlShift << 39 << 0x53 << true;
+    QTest::newRow("Dvorak: S is on the semicolon key")
+        << int(Qt::Key_S) << ctrlShift << 47 << 0x53 << true;
+    QTest::newRow("Dvorak: the S key gives O")
+        << int(Qt::Key_O) << ctrlShift << 39 << 0x4F << false;
+}
+
+void TestServiceConsole::keys_otherLayouts_thePlaceOfSCounts()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, scanCode);
+    QFETCH(int, virtualKey);
+    QFETCH(bool, opens);
+
+    startConsole(AnswerPeriod);
+    focusPanel();
+    if (opens)
+        m_dialogs->answerText(QString());
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, quint32(scanCode), quint32(virtualKey), 0,
+                    QString(QChar(0x13)));
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    QCOMPARE(m_dialogs->shown().size(), opens ? 1 : 0);
+    if (opens)
+        QCOMPARE(m_dialogs->shown().first().title, QStringLiteral("Input Service Command"));
 }
 
 // A key the list ignores goes on to the page's parents (the panel, the window)

@@ -277,8 +277,8 @@ void PtyInstrumentTest::paced_transactionsTakeAtLeastTheirWireTime()
     QVERIFY(host.open());
 
     // Ten reads, one after the other: 10 request and 13 reply characters each,
-    // 230 characters at 1.0417 ms. Only a lower bound is certain; the upper
-    // bound merely catches pacing that is grossly too slow.
+    // 230 characters at 1.0417 ms. Only a lower bound holds on any machine;
+    // how close the pacing comes to it is bench_link's to measure.
     constexpr int Transactions = 10;
     QElapsedTimer clock;
     clock.start();
@@ -288,9 +288,9 @@ void PtyInstrumentTest::paced_transactionsTakeAtLeastTheirWireTime()
         QTRY_COMPARE_WITH_TIMEOUT(host.received, "?125,2000,00\r"_ba, Patience);
     }
     const qint64 elapsed = clock.elapsed();
+    QCOMPARE(model.requests(), QByteArrayList(Transactions, "!125,2000"));
     const double wire = Transactions * 23 * 10.0 / 9.6;
     QVERIFY2(elapsed >= qint64(wire) - 2, qPrintable(QString::number(elapsed)));
-    QVERIFY2(elapsed < 4 * wire + 1000, qPrintable(QString::number(elapsed)));
 }
 
 void PtyInstrumentTest::paced_requestCountsAsArrivedAfterItsWireTime()

@@ -6,6 +6,54 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The disk, except that every read of an existing file fails, as it does for
+// a user without read permission (the tests run as root, who may read anything).
+class UnreadableDisk : public FileAccess
+{
+public:
+    ReadResult read(const QString &path, QByteArray &, QString *) const override
+    {
+        return QFile::exists(path) ? ReadResult::Unreadable : ReadResult::Missing;
+    }
+};
+
+// The disk, counting the reads of whole files.
+class CountingDisk : public FileAccess
+{
+public:
+    ReadResult read(const QString &path, QByteArray &data, QString *error) const override
+    {
+        ++reads;
+        return FileAccess::read(path, data, error);
+    }
+    mutable int reads = 0;
+};
+
+// The disk, noting what the file held when its folder was flushed.
+class SyncWatchingDisk : public FileAccess
+{
+public:
+    bool syncFolder(const QString &path) const override
+    {
+        QFile file(path);
+        syncedContents.append(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        syncedPaths.append(path);
+        return FileAccess::syncFolder(path);
+    }
+    mutable QStringList syncedPaths;
+    mutable QByteArrayList syncedContents;
+};
+
+} // namespace
+
 class TestIniFile : public QObject
 {
     Q_OBJECT
@@ -33,12 +81,17 @@ private slots:
     void flush_replacesWholeFileAndLeavesNoTemporaries();
     void flush_missingFolder_reportsFailure();
     void flush_existingButUnreadable_isNeverOverwritten();
+    void flush_folderInPlaceOfFile_isNeverReplaced();
+    void fifoInPlaceOfFile_readsAsUnreadableWithoutWaiting();
+    void flush_syncsTheFolderAfterTheRename();
+    void byteOrderMark_readInItsEncodingWrittenBackWithout_data();
+    void byteOrderMark_readInItsEncodingWrittenBackWithout();
     void destructor_flushesPendingWrites();
     void fileOk_data();
     void fileOk();
 
     void damagedFile_binaryGarbage_loadsWithoutCrash();
-    void largeFile_parsesOnceAndFindsLastKey();
+    void largeFile_readOnceAndFindsLastKey();
 
 private:
     QString writeFixture(const QByteArray &content, const QString &name = QStringLiteral("t.ini"));
@@ -106,6 +159,9 @@ void TestIniFile::readString_followsTheReadingRules_data()
         << QByteArray("<old>");
     QTest::newRow("no inline comments") << QByteArray("[a]\nk=v ; x\n") << QByteArray("a")
                                         << QByteArray("k") << 0 << QByteArray("v ; x");
+    QTest::newRow("quoted value ending in spaces loses them like any value")
+        << QByteArray("[a]\nk=\"  x  \"\n") << QByteArray("a") << QByteArray("k") << 0
+        << QByteArray("  x");
     QTest::newRow("double quotes stripped, inner spaces kept")
         << QByteArray("[a]\nk=\"  x y\"\n") << QByteArray("a") << QByteArray("k") << 0
         << QByteArray("  x y");
@@ -345,8 +401,23 @@ void TestIniFile::flush_missingFolder_reportsFailure()
 
 void TestIniFile::flush_existingButUnreadable_isNeverOverwritten()
 {
-    // A path that exists but cannot be read as a file (here a folder, which
-    // even root cannot open as one) must not be replaced by the few keys written.
+    // Writing the few keys of one save over a file whose other content could
+    // not be read would lose that content.
+    const QByteArray original = "[Reagents]\r\nR001=Water\r\n[Program01]\r\nName=Kept\r\n";
+    const QString path = writeFixture(original, QStringLiteral("Quenor.ini"));
+    const UnreadableDisk disk;
+    IniFile ini(path, "Reagents", disk);
+    QVERIFY(!ini.FileOk());
+    QByteArray value = "<old>";
+    QCOMPARE(ini.ReadString("R001", value), int(IniFile::ReadNoFile));
+    QCOMPARE(ini.WriteString("R002", "Xylene"), 0);
+    QVERIFY(!ini.Flush());
+    QVERIFY(ini.hasPendingWrites());
+    QCOMPARE(contents(path), original);
+}
+
+void TestIniFile::flush_folderInPlaceOfFile_isNeverReplaced()
+{
     const QString path = m_dir->filePath(QStringLiteral("Quenor.ini"));
     QVERIFY(QDir().mkdir(path));
     IniFile ini(path, "a");
@@ -354,6 +425,77 @@ void TestIniFile::flush_existingButUnreadable_isNeverOverwritten()
     ini.WriteString("k", "v");
     QVERIFY(!ini.Flush());
     QVERIFY(QFileInfo(path).isDir());
+}
+
+void TestIniFile::fifoInPlaceOfFile_readsAsUnreadableWithoutWaiting()
+{
+#ifdef Q_OS_UNIX
+    // Opening a FIFO for reading waits for a writer; the test would hang here.
+    const QString path = m_dir->filePath(QStringLiteral("Quenor.ini"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    IniFile ini(path, "Reagents");
+    QVERIFY(!ini.FileOk());
+    QByteArray value = "<old>";
+    QCOMPARE(ini.ReadString("R001", value), int(IniFile::ReadNoFile));
+    QCOMPARE(value, QByteArray("<old>"));
+    ini.WriteString("R001", "Water");
+    QVERIFY(!ini.Flush());
+    QVERIFY(!QFileInfo(path).isFile()); // still the FIFO
+#else
+    QSKIP("FIFOs are a Unix matter");
+#endif
+}
+
+void TestIniFile::flush_syncsTheFolderAfterTheRename()
+{
+    const QString path = writeFixture("[a]\r\nk=1\r\n");
+    const SyncWatchingDisk disk;
+    IniFile ini(path, "a", disk);
+    ini.WriteString("k", "2");
+    QVERIFY(disk.syncedPaths.isEmpty());
+    QVERIFY(ini.Flush());
+    QCOMPARE(disk.syncedPaths, QStringList{path});
+    QCOMPARE(disk.syncedContents, QByteArrayList{"[a]\r\nk=2\r\n"}); // renamed by then
+
+    QVERIFY(ini.Flush()); // nothing pending: nothing written, nothing flushed
+    QCOMPARE(disk.syncedPaths.size(), 1);
+}
+
+void TestIniFile::byteOrderMark_readInItsEncodingWrittenBackWithout_data()
+{
+    QTest::addColumn<QByteArray>("file");
+
+    // A reagent name with a character of Windows-1252 (a-umlaut, the euro
+    // sign) and one it cannot hold (Cyrillic Zhe).
+    const QString text = u"[Reagents]\r\nR001=Wasser \u00E4\u20AC\u0416\r\n[Program01]\r\n"
+                         "Name=Fix\r\n"_s;
+    const auto utf16 = [&text](bool bigEndian) {
+        QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+            bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+        }
+        return bytes;
+    };
+    QTest::newRow("UTF-8") << "\xEF\xBB\xBF" + text.toUtf8();
+    QTest::newRow("UTF-16 little-endian") << utf16(false);
+    QTest::newRow("UTF-16 big-endian") << utf16(true);
+}
+
+void TestIniFile::byteOrderMark_readInItsEncodingWrittenBackWithout()
+{
+    QFETCH(QByteArray, file);
+    const QString path = writeFixture(file);
+    IniFile ini(path, "reagents");
+    QByteArray value;
+    QCOMPARE(ini.ReadString("R001", value), 0); // the first section is seen
+    QCOMPARE(value, QByteArray("Wasser \xE4\x80?"));
+
+    // The save writes into that section, not into a second one at the end.
+    ini.WriteString("R002", "Xylene");
+    QVERIFY(ini.Flush());
+    QCOMPARE(contents(path), QByteArray("[Reagents]\r\nR001=Wasser \xE4\x80?\r\nR002=Xylene\r\n"
+                                        "[Program01]\r\nName=Fix\r\n"));
 }
 
 void TestIniFile::destructor_flushesPendingWrites()
@@ -415,7 +557,7 @@ void TestIniFile::damagedFile_binaryGarbage_loadsWithoutCrash()
     QCOMPARE(value, QByteArray("Xylene"));
 }
 
-void TestIniFile::largeFile_parsesOnceAndFindsLastKey()
+void TestIniFile::largeFile_readOnceAndFindsLastKey()
 {
     QByteArray file;
     for (int s = 0; s < 3000; ++s) {
@@ -424,10 +566,18 @@ void TestIniFile::largeFile_parsesOnceAndFindsLastKey()
             file += "Key" + QByteArray::number(k) + '=' + QByteArray::number(s * k) + "\r\n";
     }
     QVERIFY(file.size() > 3 * 1024 * 1024);
-    IniFile ini(writeFixture(file), "section2999");
+    const CountingDisk disk;
+    IniFile ini(writeFixture(file), "section2999", disk);
     QByteArray value;
     QCOMPARE(ini.ReadString("key99", value), 0);
-    QCOMPARE(value, QByteArray::number(2999 * 99));
+    QCOMPARE(value, QByteArray("296901"));
+    ini.setSectionName("Section0");
+    QCOMPARE(ini.ReadString("Key1", value), 0);
+    QCOMPARE(value, QByteArray("0"));
+    ini.setSectionName("Section1500");
+    QCOMPARE(ini.ReadString("Key2", value), 0);
+    QCOMPARE(value, QByteArray("3000"));
+    QCOMPARE(disk.reads, 1); // every read comes from the one parse
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

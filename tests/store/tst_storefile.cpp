@@ -7,6 +7,42 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
+
+#ifdef Q_OS_UNIX
+// While it lives, no file of this process may grow beyond bytes: the write
+// fails as on a full disk, for root too.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of the process
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old = {};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_set = false;
+};
+#endif
+
 // Builds the text of a Quenor.ini section by section for the fixtures.
 static QByteArray Section(const QByteArray &name, const QList<QByteArray> &lines)
 {
@@ -34,6 +70,10 @@ private slots:
     void loadStore_badNumber_keepsFieldDefault();
     void loadStore_reportsStagesInOrder();
     void loadStore_damagedFile_loadsWhatItCan();
+    void loadStore_byteOrderMark_readsTheFirstSection();
+    void loadStore_fifoInPlaceOfFile_givesTheEmptyStore();
+    void withTrailingSeparator_data();
+    void withTrailingSeparator();
     void changedPrograms_afterLoad_none();
     void changedPrograms_data();
     void changedPrograms();
@@ -42,8 +82,9 @@ private slots:
     void saveStore_reagents_writesAllTwoHundredNames();
     void saveStore_keepsOtherSectionsAndKeys();
     void saveStore_roundTrip_givesTheSameStore();
-    void saveStore_unwritable_reportsFailureAndKeepsOldFile();
+    void saveStore_unwritable_reportsFailure();
     void saveStore_missingFolder_createdByFirstSave();
+    void saveStore_writeFails_keepsOldFileByteForByte();
     void writeProgramSection_unnumbered_writesPlainProgramSection();
     void saveStore_failure_tellsWhy();
 
@@ -238,6 +279,64 @@ void TestStoreFile::loadStore_damagedFile_loadsWhatItCan()
     QCOMPARE(store.Reagents[2], QByteArray("Eau          "));
 }
 
+void TestStoreFile::loadStore_byteOrderMark_readsTheFirstSection()
+{
+    // As an editor saves the file in UTF-8 with a mark.
+    writeStoreFile("\xEF\xBB\xBF[Reagents]\r\nR001=Ethanol 96%\r\nR002=Gr\xC3\xBCn\r\n" +
+                   Section("Program01", {"Name=Fix", "Type=LM"}));
+    ProgramStore store = load();
+    QCOMPARE(store.Reagents[1], QByteArray("Ethanol 96%  "));
+    QCOMPARE(store.Reagents[2], QByteArray("Gr\xFCn         "));
+    QCOMPARE(store.Programs[1].Name, QByteArray("Fix          "));
+
+    // The next save keeps one reagent section, now in Windows-1252.
+    store.Reagents[3] = FitName("Xylene", false);
+    QVERIFY(SaveStore(store, 0));
+    const QByteArray text = storeFileContents();
+    QVERIFY(text.startsWith("[Reagents]\r\nR001=Ethanol 96%  \r\nR002=Gr\xFCn         \r\n"
+                            "R003=Xylene       \r\n"));
+    QCOMPARE(text.count("[Reagents]"), 1);
+    QCOMPARE(load().Reagents, store.Reagents);
+}
+
+void TestStoreFile::loadStore_fifoInPlaceOfFile_givesTheEmptyStore()
+{
+#ifdef Q_OS_UNIX
+    const QString path = m_dir->filePath(QStringLiteral("Quenor.ini"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    ProgramStore store = load(); // would wait for a writer if the FIFO were opened
+    for (const ProgramRecord &program : store.Programs)
+        QCOMPARE(program, ProgramRecord::empty());
+    for (const QByteArray &name : store.Reagents)
+        QCOMPARE(name, QByteArray(13, ' '));
+    // What cannot be read is not replaced either.
+    QVERIFY(!SaveStore(store, 1));
+    QVERIFY(!QFileInfo(path).isFile());
+#else
+    QSKIP("FIFOs are a Unix matter");
+#endif
+}
+
+void TestStoreFile::withTrailingSeparator_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("appPath");
+    QTest::newRow("no separator") << QStringLiteral("/opt/quenor")
+                                  << QStringLiteral("/opt/quenor/");
+    QTest::newRow("slash") << QStringLiteral("/opt/quenor/") << QStringLiteral("/opt/quenor/");
+    QTest::newRow("backslash") << QStringLiteral("C:\\Quenor\\") << QStringLiteral("C:\\Quenor\\");
+    QTest::newRow("drive root") << QStringLiteral("C:\\") << QStringLiteral("C:\\");
+    QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/");
+}
+
+void TestStoreFile::withTrailingSeparator()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, appPath);
+    QCOMPARE(WithTrailingSeparator(folder), appPath);
+    QCOMPARE(StoreFileName(WithTrailingSeparator(folder)), appPath + QStringLiteral("Quenor.ini"));
+}
+
 void TestStoreFile::changedPrograms_afterLoad_none()
 {
     writeStoreFile(Section("Program03", {"Name=Fix", "Duration=7", "Type=LM", "V01Hrs=2"}));
@@ -363,7 +462,7 @@ void TestStoreFile::saveStore_roundTrip_givesTheSameStore()
     QCOMPARE(reloaded.Reagents, store.Reagents);
 }
 
-void TestStoreFile::saveStore_unwritable_reportsFailureAndKeepsOldFile()
+void TestStoreFile::saveStore_unwritable_reportsFailure()
 {
     ProgramStore store = load();
     // A folder that cannot be made, since a file stands in its way (also for root).
@@ -391,6 +490,34 @@ void TestStoreFile::saveStore_missingFolder_createdByFirstSave()
     ProgramStore reloaded;
     LoadStore(reloaded, folder);
     QCOMPARE(reloaded.Programs[3].Name, QByteArray("Biopsy       "));
+}
+
+void TestStoreFile::saveStore_writeFails_keepsOldFileByteForByte()
+{
+#ifdef Q_OS_UNIX
+    ProgramStore store = load();
+    store.Programs[1].Name = FitName("Old name", false);
+    store.Reagents[1] = FitName("Old reagent", false);
+    QVERIFY(SaveStore(store, 1));
+    QVERIFY(SaveStore(store, 0));
+    const QByteArray old = storeFileContents();
+    QVERIFY(old.contains("Name=Old name     \r\n"));
+
+    store.Programs[1].Name = FitName("New name", false);
+    store.Reagents[1] = FitName("New reagent", false);
+    {
+        // Room for a few bytes only: the new file cannot be written.
+        const FileSizeLimit fullDisk(64);
+        QVERIFY(fullDisk.isSet());
+        QVERIFY(!SaveStore(store, 1));
+        QVERIFY(!SaveStore(store, 0));
+    }
+    QCOMPARE(storeFileContents(), old);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Quenor.ini")});
+#else
+    QSKIP("the file size limit is a Unix matter");
+#endif
 }
 
 void TestStoreFile::writeProgramSection_unnumbered_writesPlainProgramSection()

@@ -221,9 +221,15 @@ void TestStoreHelpers::recomputeDuration_hugeStoredValuesWrapInsteadOfOverflowin
     program.Vials[1].Hrs = std::numeric_limits<qint32>::max();
     program.Vials[2].Min = std::numeric_limits<qint32>::min();
     RecomputeDuration(program); // must not be undefined behaviour (UBSan runs this)
-    const quint32 expected = quint32(std::numeric_limits<qint32>::max()) * 60u +
-                             quint32(std::numeric_limits<qint32>::min());
-    QCOMPARE(program.Duration, qint32(expected));
+    // 2147483647 h are 128849018820 min, which is 30 * 2^32 - 60: -60 in 32 bits.
+    // -60 and -2147483648 min make -2147483708, which wraps to 2^32 - 2147483708.
+    QCOMPARE(program.Duration, 2147483588);
+
+    // 40000000 h are 2400000000 min, beyond 2^31 - 1: read back as 2400000000 - 2^32.
+    program = ProgramRecord::empty();
+    program.Vials[1].Hrs = 40000000;
+    RecomputeDuration(program);
+    QCOMPARE(program.Duration, -1894967296);
 }
 
 void TestStoreHelpers::emptyProgram_isBlankEmWithEmptyVials()
