@@ -9,6 +9,7 @@
 #include "ui/AppFonts.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
+#include "ui/ProgressDisplay.h"
 #include "ui/Twips.h"
 
 #include <QAction>
@@ -33,6 +34,8 @@ QByteArray Bytes(const QLineEdit *box)
 }
 
 } // namespace
+
+ProgramEditor::~ProgramEditor() = default;
 
 ProgramEditor::ProgramEditor(ProgramStore &store, Dialogs &dialogs, QWidget *parent)
     : QWidget(parent)
@@ -70,8 +73,8 @@ void ProgramEditor::buildControls()
     pbPrograms->setTextVisible(false);
     pbPrograms->setValue(0);
     pbPrograms->setFixedHeight(14);
-    lblPercent2 = MakeControl<QLabel>("lblPercent2", Frame2);
-    lblPercent2->setAlignment(Qt::AlignCenter);
+    lblPercent2 = MakePercentLabel("lblPercent2", Frame2);
+    m_progress = std::make_unique<ProgressDisplay>(*pbPrograms, lblPercent2);
     {
         auto *numberRow = MakeRow(0);
         numberRow->addWidget(txtReadProgram);
@@ -85,7 +88,7 @@ void ProgramEditor::buildControls()
         auto *rows = MakeRows(Frame2);
         rows->addLayout(row);
         rows->addWidget(pbPrograms);
-        rows->addWidget(lblPercent2);
+        rows->addWidget(lblPercent2, 0, Qt::AlignHCenter);
     }
 
     // The frame's caption is bold 9.75 pt; its controls keep fonts of their own.
@@ -510,10 +513,7 @@ void ProgramEditor::setProgramNumber(int p)
 
 void ProgramEditor::showProgress(int done, int total)
 {
-    if (total > 0)
-        pbPrograms->setMaximum(total);
-    lblPercent2->setText(PercentText(done, total));
-    pbPrograms->setValue(done);
+    m_progress->show(done, total, PercentText(done, total));
 }
 
 void ProgramEditor::EnableEditing(bool enabled)

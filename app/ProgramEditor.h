@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class Dialogs;
+class ProgressDisplay;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -36,6 +39,7 @@ class ProgramEditor : public QWidget
 
 public:
     ProgramEditor(ProgramStore &store, Dialogs &dialogs, QWidget *parent = nullptr);
+    ~ProgramEditor() override;
 
     // Places the controls; origin is where this page lies within the tabbed
     // panel, whose corner the positions are measured from.
@@ -115,6 +119,7 @@ private:
     QPushButton *cmdSendProgram;
     QProgressBar *pbPrograms;
     QLabel *lblPercent2;
+    std::unique_ptr<ProgressDisplay> m_progress;
 
     QGroupBox *frameProgram;
     QLabel *Label2;

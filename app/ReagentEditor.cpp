@@ -69,8 +69,7 @@ ReagentEditor::ReagentEditor(ProgramStore &store, QWidget *parent)
     pbReagents->setValue(1);
     pbReagents->setTextVisible(false);
     pbReagents->setFixedHeight(14);
-    lblPercent = MakeControl<QLabel>("lblPercent", Frame1);
-    lblPercent->setAlignment(Qt::AlignCenter);
+    lblPercent = MakePercentLabel("lblPercent", Frame1);
     {
         auto *numberRow = MakeRow(0);
         numberRow->addWidget(txtRead);
@@ -86,7 +85,7 @@ ReagentEditor::ReagentEditor(ProgramStore &store, QWidget *parent)
         auto *rows = MakeRows(Frame1);
         rows->addLayout(row);
         rows->addWidget(pbReagents);
-        rows->addWidget(lblPercent);
+        rows->addWidget(lblPercent, 0, Qt::AlignHCenter);
     }
 
     lsReagents = MakeControl<QListWidget>("lsReagents", this);

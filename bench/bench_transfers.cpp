@@ -1,16 +1,20 @@
 // Measures the transfers through the real main window against the paced
 // instrument emulator in its own process, over a pty at 9600 baud: a program
 // sent (138 transactions), an EM program and an LM program read (138 and 78)
-// and all reagent names read (2,600). For each it prints the time the
-// characters need on the wire, the time measured and their ratio, the share of
-// one core this process used, and the longest time the event loop went without
-// looking for events (how long the window could not repaint or react).
+// and all reagent names read (2,600); with --whole, the whole instrument read
+// (with 20 and with 99 named programs) and sent. For each it prints the time
+// the characters need on the wire, the time measured and their ratio, the
+// share of one core this process used, and the longest time the event loop
+// went without looking for events (how long the window could not repaint or
+// react).
 
 #include "app/FrmMain.h"
+#include "store/StoreFile.h"
 #include "ui/AppSettings.h"
 #include "ui/Dialogs.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,7 +23,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -56,15 +62,15 @@ QString StartEmulator(QProcess &emulator, const QString &seed)
     return {};
 }
 
-// Answers every question with Yes and counts the other messages.
+// Answers every question with Yes and counts the messages that tell of a failure.
 class YesDialogs final : public Dialogs
 {
 public:
-    int messages = 0;
-    Answer message(QWidget *, const QString &, const QString &, Icon, Buttons buttons) override
+    int failures = 0;
+    Answer message(QWidget *, const QString &, const QString &, Icon icon, Buttons buttons) override
     {
-        if (buttons != Buttons::YesNo)
-            ++messages;
+        if (icon == Icon::Exclamation)
+            ++failures;
         return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
     }
     QString input(QWidget *, const QString &, const QString &, const QString &) override
@@ -120,27 +126,176 @@ struct Figures
     qint64 wireChars;
 };
 
-bool Measure(const Figures &figures, StallMeter &stalls, YesDialogs &dialogs,
+// Runs transfer `runs` times and prints the best and the median run: the
+// wire time, the time measured and their ratio, the CPU share and the longest
+// stall. False when a transfer failed.
+bool Measure(const Figures &figures, int runs, StallMeter &stalls, YesDialogs &dialogs,
              const std::function<void()> &transfer)
 {
-    const int messagesBefore = dialogs.messages;
-    stalls.reset();
-    QElapsedTimer clock;
-    const double cpuBefore = CpuSeconds();
-    clock.start();
-    transfer();
-    const double wall = clock.nsecsElapsed() / 1e9;
-    const double cpu = CpuSeconds() - cpuBefore;
-    const double wire = figures.wireChars * SecondsPerChar;
-    std::printf("%-22s %5d transactions  wire %7.3f s  measured %7.3f s  ratio %.4f  CPU %.2f %%  "
-                "longest stall %.1f ms\n",
-                figures.name, figures.transactions, wire, wall, wall / wire, 100 * cpu / wall,
-                stalls.longestMs());
-    if (dialogs.messages != messagesBefore) {
-        std::fprintf(stderr, "%s: the transfer failed\n", figures.name);
-        return false;
+    struct Run
+    {
+        double wall;
+        double cpu;
+        double stallMs;
+    };
+    QList<Run> results;
+    for (int i = 0; i < runs; ++i) {
+        const int failuresBefore = dialogs.failures;
+        stalls.reset();
+        QElapsedTimer clock;
+        const double cpuBefore = CpuSeconds();
+        clock.start();
+        transfer();
+        results.append({clock.nsecsElapsed() / 1e9, CpuSeconds() - cpuBefore, stalls.longestMs()});
+        if (dialogs.failures != failuresBefore) {
+            std::fprintf(stderr, "%s: the transfer failed\n", figures.name);
+            return false;
+        }
     }
+    std::sort(results.begin(), results.end(),
+              [](const Run &a, const Run &b) { return a.wall < b.wall; });
+    const double wire = figures.wireChars * SecondsPerChar;
+    double longestStall = 0;
+    for (const Run &run : results)
+        longestStall = qMax(longestStall, run.stallMs);
+    for (const auto &[label, run] : {std::pair{"best", results.first()},
+                                     std::pair{"median", results.at(results.size() / 2)}}) {
+        std::printf("%-26s %-6s %5d transactions  wire %8.3f s  measured %8.3f s  ratio %.4f  "
+                    "CPU %.2f %%\n",
+                    figures.name, label, figures.transactions, wire, run.wall, run.wall / wire,
+                    100 * run.cpu / run.wall);
+    }
+    std::printf("%-26s longest stall over %d run(s): %.1f ms\n", figures.name, runs, longestStall);
+    std::fflush(stdout);
     return true;
+}
+
+// A store with `named` EM programs (1 to named) and 200 reagent names, as an
+// instrument would hold them; the other programs unnamed.
+ProgramStore InstrumentStore(int named)
+{
+    ProgramStore store;
+    for (int n = 1; n <= ReagentCount; ++n)
+        store.Reagents[n] = FitName("Reagent " + QByteArray::number(n), false);
+    for (int p = 1; p <= ProgramCount; ++p) {
+        ProgramRecord &program = store.Programs[p];
+        program = ProgramRecord::empty();
+        if (p > named)
+            continue;
+        program.Name = FitName("Program " + QByteArray::number(p), false);
+        for (int v = 1; v <= VialCount; ++v)
+            program.Vials[v] = VialStep{v + 1, v % 6, v % 2, 1, v, v % 3 ? 0 : 40};
+        RecomputeDuration(program);
+    }
+    return store;
+}
+
+// Quenor's folder, settings and a paced emulator seeded with seed, and the
+// main window connected to it.
+class Setup
+{
+public:
+    bool start(const QString &seed)
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
+        QFile::remove(m_folder.filePath(QStringLiteral("Quenor.ini")));
+        QFile::copy(seed, m_folder.filePath(QStringLiteral("Quenor.ini")));
+        const QString path = StartEmulator(m_emulator, seed);
+        if (path.isEmpty()) {
+            std::fprintf(stderr, "the emulator did not start: %s\n", QUENOR_EMULATOR_PATH);
+            return false;
+        }
+        {
+            QSettings settings = AppSettings::Open();
+            for (int port = 2; port <= 16; ++port)
+                settings.setValue(AppSettings::PortKey(port),
+                                  m_folder.filePath(QStringLiteral("none")));
+            settings.setValue(AppSettings::PortKey(1), path);
+            settings.setValue(AppSettings::CommPort, QStringLiteral("1"));
+        }
+        m_window = std::make_unique<FrmMain>(m_store, dialogs, 1000);
+        m_window->Load(m_folder.path());
+        m_window->show();
+        if (m_window->windowTitle() != ConnectionView::ConnectedCaption(1)) {
+            std::fprintf(stderr, "not connected to %s\n", qPrintable(path));
+            return false;
+        }
+        return true;
+    }
+    ~Setup()
+    {
+        if (m_window)
+            m_window->close();
+        m_window.reset();
+        m_emulator.terminate();
+        m_emulator.waitForFinished(5000);
+    }
+
+    FrmMain &window() { return *m_window; }
+    QString folder() const { return m_folder.path(); }
+    template<typename T> T *find(const char *name)
+    {
+        return m_window->findChild<T *>(QLatin1StringView(name));
+    }
+    void showProgram(int p) { find<QLineEdit>("txtReadProgram")->setText(QString::number(p)); }
+
+    YesDialogs dialogs;
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_emulator;
+    ProgramStore m_store;
+    std::unique_ptr<FrmMain> m_window;
+};
+
+bool SingleTransfers(StallMeter &stalls)
+{
+    Setup setup;
+    if (!setup.start(QStringLiteral(QUENOR_DEMO_STORE)))
+        return false;
+    constexpr int Runs = 5;
+    bool ok = true;
+    setup.showProgram(4); // EM
+    ok &= Measure({"send program (EM)", 138, 138 * WriteChars}, Runs, stalls, setup.dialogs,
+                  [&] { setup.find<QPushButton>("cmdSendProgram")->click(); });
+    ok &= Measure({"read EM program", 138, 138 * ReadChars}, Runs, stalls, setup.dialogs,
+                  [&] { setup.find<QPushButton>("cmdReadProgram")->click(); });
+    setup.showProgram(1); // LM
+    ok &= Measure({"read LM program", 78, 78 * ReadChars}, Runs, stalls, setup.dialogs,
+                  [&] { setup.find<QPushButton>("cmdReadProgram")->click(); });
+    ok &= Measure({"Read ALL reagents", 2600, 2600 * ReadChars}, 1, stalls, setup.dialogs,
+                  [&] { setup.find<QPushButton>("cmdReadAllReagents")->click(); });
+    return ok;
+}
+
+// Reads and sends the whole instrument: an instrument with 20 named programs
+// and one with 99. A whole read takes 13 name bytes of an unnamed program and
+// the whole of a named one; a whole send writes every byte of all 99.
+bool WholeInstrument(StallMeter &stalls)
+{
+    QTemporaryDir seeds;
+    bool ok = true;
+    for (const int named : {20, 99}) {
+        const QString seed = seeds.filePath(QStringLiteral("named%1/").arg(named));
+        ProgramStore store = InstrumentStore(named);
+        store.AppPath = seed;
+        for (int number = 0; number <= ProgramCount; ++number)
+            SaveStore(store, number);
+
+        Setup setup;
+        if (!setup.start(seed + QStringLiteral("Quenor.ini")))
+            return false;
+        const int reads = ReagentCount * NameWidth + ProgramCount * NameWidth + named * 125;
+        const QByteArray name = "read all, " + QByteArray::number(named) + " named";
+        ok &= Measure({name.constData(), reads, qint64(reads) * ReadChars}, 1, stalls,
+                      setup.dialogs, [&] { setup.find<QAction>("mnReadAll")->trigger(); });
+        if (named == ProgramCount) {
+            const int writes = ReagentCount * NameWidth + ProgramCount * 138;
+            ok &= Measure({"send all", writes, qint64(writes) * WriteChars}, 1, stalls,
+                          setup.dialogs, [&] { setup.find<QAction>("mnSendAll")->trigger(); });
+        }
+    }
+    return ok;
 }
 
 } // namespace
@@ -150,58 +305,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-
-    QTemporaryDir folder;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
-    const QString seed = QStringLiteral(QUENOR_DEMO_STORE);
-    QFile::copy(seed, folder.filePath(QStringLiteral("Quenor.ini")));
-
-    QProcess emulator;
-    const QString path = StartEmulator(emulator, seed);
-    if (path.isEmpty()) {
-        std::fprintf(stderr, "the emulator did not start: %s\n", QUENOR_EMULATOR_PATH);
-        return 1;
-    }
-    {
-        QSettings settings = AppSettings::Open();
-        for (int port = 2; port <= 16; ++port)
-            settings.setValue(AppSettings::PortKey(port), folder.filePath(QStringLiteral("none")));
-        settings.setValue(AppSettings::PortKey(1), path);
-        settings.setValue(AppSettings::CommPort, QStringLiteral("1"));
-    }
-
-    ProgramStore store;
-    YesDialogs dialogs;
-    FrmMain window(store, dialogs, 1000);
-    window.Load(folder.path());
-    window.show();
-    if (window.windowTitle() != ConnectionView::ConnectedCaption(1)) {
-        std::fprintf(stderr, "not connected to %s\n", qPrintable(path));
-        return 1;
-    }
-    const auto button = [&window](const char *name) {
-        return window.findChild<QPushButton *>(QLatin1StringView(name));
-    };
-    const auto showProgram = [&window](int p) {
-        window.findChild<QLineEdit *>(QStringLiteral("txtReadProgram"))
-            ->setText(QString::number(p));
-    };
-
+    const bool whole = QCoreApplication::arguments().contains(QStringLiteral("--whole"));
     StallMeter stalls;
-    bool ok = true;
-    showProgram(4); // EM
-    ok &= Measure({"send program (EM)", 138, 138 * WriteChars}, stalls, dialogs,
-                  [&] { button("cmdSendProgram")->click(); });
-    ok &= Measure({"read EM program", 138, 138 * ReadChars}, stalls, dialogs,
-                  [&] { button("cmdReadProgram")->click(); });
-    showProgram(1); // LM
-    ok &= Measure({"read LM program", 78, 78 * ReadChars}, stalls, dialogs,
-                  [&] { button("cmdReadProgram")->click(); });
-    ok &= Measure({"Read ALL reagents", 2600, 2600 * ReadChars}, stalls, dialogs,
-                  [&] { button("cmdReadAllReagents")->click(); });
-
-    window.close();
-    emulator.terminate();
-    emulator.waitForFinished(5000);
-    return ok ? 0 : 1;
+    return (whole ? WholeInstrument(stalls) : SingleTransfers(stalls)) ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 
 #include "TransferMessages.h"
 
+#include "ui/ProgressDisplay.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +20,8 @@ constexpr qint64 EstimateAfterMs = 2000;
 
 } // namespace
 
+TransferAllDialog::~TransferAllDialog() = default;
+
 TransferAllDialog::TransferAllDialog(const QString &title, QWidget *parent)
     : QDialog(parent)
     , lblItem(new QLabel)
@@ -33,6 +37,7 @@ TransferAllDialog::TransferAllDialog(const QString &title, QWidget *parent)
     pbAll->setRange(0, BarSteps);
     pbAll->setValue(0);
     pbAll->setAccessibleName(title);
+    m_progress = std::make_unique<ProgressDisplay>(*pbAll, nullptr);
     lblTimeLeft->setObjectName(QStringLiteral("lblTimeLeft"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(cmdCancel, &QPushButton::clicked, this, &TransferAllDialog::requestCancel);
@@ -59,7 +64,7 @@ void TransferAllDialog::showProgress(qint64 done, qint64 total)
 {
     if (total <= 0)
         return;
-    pbAll->setValue(int(done * BarSteps / total));
+    m_progress->show(int(done * BarSteps / total), 0, QString());
     if (m_cancelRequested)
         return;
     const qint64 elapsed = m_clock.elapsed();

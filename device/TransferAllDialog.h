@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QElapsedTimer>
 
+#include <memory>
+
+class ProgressDisplay;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -16,6 +19,7 @@ class TransferAllDialog : public QDialog
     Q_OBJECT
 public:
     TransferAllDialog(const QString &title, QWidget *parent = nullptr);
+    ~TransferAllDialog() override;
 
     // "Program 05" is being transferred.
     void showItem(const QString &item);
@@ -35,6 +39,7 @@ private:
     QProgressBar *pbAll;
     QLabel *lblTimeLeft;
     QPushButton *cmdCancel;
+    std::unique_ptr<ProgressDisplay> m_progress;
     QElapsedTimer m_clock;
     QString m_item;
     bool m_cancelRequested = false;

@@ -22,6 +22,18 @@ inline QLabel *MakeLabel(const char *name, const QString &text, QWidget *parent)
     return label;
 }
 
+// The percentage below a progress bar. Its size is fixed to hold "100%", so
+// that a new percentage repaints the label alone instead of laying out its
+// frame again, many times a second during a transfer.
+inline QLabel *MakePercentLabel(const char *name, QWidget *parent)
+{
+    auto *label = MakeControl<QLabel>(name, parent);
+    label->setAlignment(Qt::AlignCenter);
+    const QFontMetrics metrics = label->fontMetrics();
+    label->setFixedSize(metrics.horizontalAdvance(QStringLiteral("100%")) + 8, metrics.height());
+    return label;
+}
+
 inline QPushButton *MakeButton(const char *name, const QString &text, QWidget *parent)
 {
     auto *button = MakeControl<QPushButton>(name, parent);
