@@ -77,9 +77,14 @@ ReagentEditor::ReagentEditor(ProgramStore &store, QWidget *parent)
         auto *row = MakeRow();
         row->addWidget(Label8);
         row->addLayout(numberRow);
-        // The longer caption gets its full width; the other button takes the rest.
-        cmdReadAllReagents->setMinimumWidth(
-            cmdReadAllReagents->fontMetrics().horizontalAdvance(cmdReadAllReagents->text()) + 12);
+        // The longer caption gets the whole width it asks for; the other button,
+        // whose caption is shorter, takes the rest.
+        const auto captionWidth = [](QPushButton *button) {
+            return button->fontMetrics().horizontalAdvance(button->text()) + 20;
+        };
+        cmdReadAllReagents->setMinimumWidth(captionWidth(cmdReadAllReagents));
+        cmdReadReagents->setMinimumWidth(captionWidth(cmdReadReagents));
+        cmdReadReagents->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         row->addWidget(cmdReadReagents, 1);
         row->addWidget(cmdReadAllReagents);
         auto *rows = MakeRows(Frame1);

@@ -12,7 +12,7 @@ seconds=${1:-60}
 shift || true
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
-    harnesses=(inifile transaction store)
+    harnesses=(inifile transaction store programfile)
 fi
 
 scripts/setup.sh

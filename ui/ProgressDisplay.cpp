@@ -7,11 +7,9 @@ ProgressDisplay::ProgressDisplay(QProgressBar &bar, QLabel *percent)
     : m_bar(bar)
     , m_percent(percent)
 {
-    // Opaque, so that a repaint stays within them and their frame is not
-    // painted again behind them.
+    // Opaque, so that a repaint of the bar stays within it and its frame is
+    // not painted again behind it. (The label keeps the frame's own shade.)
     m_bar.setAutoFillBackground(true);
-    if (m_percent)
-        m_percent->setAutoFillBackground(true);
 }
 
 void ProgressDisplay::show(int value, int maximum, const QString &percentText)
