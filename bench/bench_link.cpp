@@ -8,6 +8,8 @@
 #include "device/SerialLink.h"
 #include "ui/AppSettings.h"
 
+#include "EmulatorProcess.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -31,23 +33,6 @@ double CpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Starts the emulator and returns the path of its pty, or an empty text.
-QString StartEmulator(QProcess &emulator)
-{
-    emulator.start(QStringLiteral(QUENOR_EMULATOR_PATH), {QStringLiteral("--pace")});
-    const QByteArray marker = "Quenor emulator on ";
-    QByteArray output;
-    while (emulator.waitForReadyRead(5000)) {
-        output += emulator.readAllStandardOutput();
-        const qsizetype at = output.indexOf(marker);
-        const qsizetype end = output.indexOf('\n', at);
-        if (at >= 0 && end > at)
-            return QString::fromLocal8Bit(output.mid(at + marker.size(), end - at - marker.size()))
-                .trimmed();
-    }
-    return {};
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -59,7 +44,7 @@ int main(int argc, char *argv[])
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
 
     QProcess emulator;
-    const QString path = StartEmulator(emulator);
+    const QString path = StartEmulator(emulator, {QStringLiteral("--pace")});
     if (path.isEmpty()) {
         std::fprintf(stderr, "the emulator did not start: %s\n", QUENOR_EMULATOR_PATH);
         return 1;

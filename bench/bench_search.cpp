@@ -8,6 +8,8 @@
 #include "device/SerialLink.h"
 #include "ui/AppSettings.h"
 
+#include "EmulatorProcess.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -42,22 +44,6 @@ struct SilentPort
             ::close(master);
     }
 };
-
-QString StartEmulator(QProcess &emulator)
-{
-    emulator.start(QStringLiteral(QUENOR_EMULATOR_PATH), {QStringLiteral("--pace")});
-    const QByteArray marker = "Quenor emulator on ";
-    QByteArray output;
-    while (emulator.waitForReadyRead(5000)) {
-        output += emulator.readAllStandardOutput();
-        const qsizetype at = output.indexOf(marker);
-        const qsizetype end = output.indexOf('\n', at);
-        if (at >= 0 && end > at)
-            return QString::fromLocal8Bit(output.mid(at + marker.size(), end - at - marker.size()))
-                .trimmed();
-    }
-    return {};
-}
 
 class Outcome : public ConnectionView
 {
@@ -124,7 +110,7 @@ int main(int argc, char *argv[])
     }
 
     QProcess emulator;
-    const QString instrument = StartEmulator(emulator);
+    const QString instrument = StartEmulator(emulator, {QStringLiteral("--pace")});
     if (instrument.isEmpty()) {
         std::fprintf(stderr, "the emulator did not start: %s\n", QUENOR_EMULATOR_PATH);
         return 1;

@@ -13,6 +13,8 @@
 #include "ui/AppSettings.h"
 #include "ui/Dialogs.h"
 
+#include "EmulatorProcess.h"
+
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
@@ -43,23 +45,6 @@ double CpuSeconds()
         return double(t.tv_sec) + t.tv_usec / 1e6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-QString StartEmulator(QProcess &emulator, const QString &seed)
-{
-    emulator.start(QStringLiteral(QUENOR_EMULATOR_PATH),
-                   {QStringLiteral("--pace"), QStringLiteral("--seed"), seed});
-    const QByteArray marker = "Quenor emulator on ";
-    QByteArray output;
-    while (emulator.waitForReadyRead(5000)) {
-        output += emulator.readAllStandardOutput();
-        const qsizetype at = output.indexOf(marker);
-        const qsizetype end = output.indexOf('\n', at);
-        if (at >= 0 && end > at)
-            return QString::fromLocal8Bit(output.mid(at + marker.size(), end - at - marker.size()))
-                .trimmed();
-    }
-    return {};
 }
 
 // Answers every question with Yes and counts the messages that tell of a failure.
@@ -200,7 +185,8 @@ public:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
         QFile::remove(m_folder.filePath(QStringLiteral("Quenor.ini")));
         QFile::copy(seed, m_folder.filePath(QStringLiteral("Quenor.ini")));
-        const QString path = StartEmulator(m_emulator, seed);
+        const QString path =
+            StartEmulator(m_emulator, {QStringLiteral("--pace"), QStringLiteral("--seed"), seed});
         if (path.isEmpty()) {
             std::fprintf(stderr, "the emulator did not start: %s\n", QUENOR_EMULATOR_PATH);
             return false;

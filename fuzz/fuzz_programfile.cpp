@@ -11,6 +11,7 @@
 // them how (even: its line removed, odd: its value made "12x").
 
 #include "FuzzCheck.h"
+#include "FuzzFolder.h"
 #include "files/ProgramFile.h"
 #include "store/StoreFile.h"
 
@@ -22,19 +23,9 @@
 
 namespace {
 
-// A folder of its own for the files, in memory where the system has one.
-const QTemporaryDir &Folder()
-{
-    static const QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
-                                          ? QStringLiteral("/dev/shm/quenor-fuzz-XXXXXX")
-                                          : QDir::tempPath() +
-                                                QStringLiteral("/quenor-fuzz-XXXXXX"));
-    return folder;
-}
-
 QString FilePath()
 {
-    return Folder().filePath(QStringLiteral("program.txt"));
+    return FuzzFolder().filePath(QStringLiteral("program.txt"));
 }
 
 void WriteFile(const QByteArray &content)
@@ -102,10 +93,17 @@ ProgramRecord RecordFrom(FuzzInput &input)
 }
 
 // Whether a name read from a file is written back so that it reads the same:
-// not so when it is enclosed in a pair of quotes, which the reading removes.
+// not so when it is enclosed in a pair of quotes, which the reading removes,
+// nor when it ends in white space other than the space (a NUL cut it there
+// in the file read), which the reading trims.
 bool SurvivesTheFile(const QByteArray &name)
 {
     const QByteArray text = FitName(name, true);
+    if (text.isEmpty())
+        return true;
+    const unsigned char last = static_cast<unsigned char>(text.back());
+    if ((last >= 0x09 && last <= 0x0D) || last == 0x1A)
+        return false;
     return !(text.size() >= 2 && (text[0] == '"' || text[0] == '\'') &&
              text.back() == text.front());
 }
@@ -130,7 +128,7 @@ QByteArray Spoiled(const QByteArray &file, int key, bool remove)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    FUZZ_CHECK(Folder().isValid(), "no temporary folder");
+    FUZZ_CHECK(FuzzFolder().isValid(), "no temporary folder");
     FuzzInput input(data, size);
     if (input.byte() % 2 == 0) {
         WriteFile(input.rest());

@@ -7,6 +7,7 @@
 // program), thirteen bytes of the new name, then the file.
 
 #include "FuzzCheck.h"
+#include "FuzzFolder.h"
 #include "store/StoreFile.h"
 
 #include <QDir>
@@ -17,20 +18,10 @@
 
 namespace {
 
-// A folder of its own for the store file, in memory where the system has one.
-const QTemporaryDir &Folder()
-{
-    static const QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists()
-                                          ? QStringLiteral("/dev/shm/quenor-fuzz-XXXXXX")
-                                          : QDir::tempPath() +
-                                                QStringLiteral("/quenor-fuzz-XXXXXX"));
-    return folder;
-}
-
 ProgramStore Load()
 {
     ProgramStore store;
-    LoadStore(store, Folder().path());
+    LoadStore(store, FuzzFolder().path());
     return store;
 }
 
@@ -65,13 +56,13 @@ QByteArray EditorName(QByteArray bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    FUZZ_CHECK(Folder().isValid(), "no temporary folder");
+    FUZZ_CHECK(FuzzFolder().isValid(), "no temporary folder");
     FuzzInput input(data, size);
     const int number = input.byte() % (ProgramCount + 1);
     const QByteArray name = EditorName(input.bytes(NameWidth));
     const QByteArray file = input.rest();
 
-    const QString path = Folder().filePath(QStringLiteral("Quenor.ini"));
+    const QString path = FuzzFolder().filePath(QStringLiteral("Quenor.ini"));
     {
         QFile out(path);
         FUZZ_CHECK(out.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot write the file");

@@ -1,5 +1,4 @@
-#include "IsolatedPorts.h"
-#include "MainWindowFixture.h"
+#include "ConnectedWindow.h"
 #include "ReadOnlyFolder.h"
 #include "device/MemoryMap.h"
 #include "device/SerialLink.h"
@@ -20,11 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Reply periods: long where the instrument answers, so that a busy machine
-// causes no resends; short where it is silent, so that its timeouts pass fast.
-constexpr int AnsweringPeriod = 5000;
-constexpr int SilentPeriod = 20;
 
 // What the instrument holds: programs and names unlike the local store's.
 ProgramRecord InstrumentEm()
@@ -54,12 +48,9 @@ QByteArray InstrumentReagent(int n)
     return FitName("Inst " + QByteArray::number(n), false);
 }
 
-struct Instrument
+struct SeededInstrument : Instrument
 {
-    InstrumentModel model;
-    PtyInstrument pty{model};
-
-    Instrument()
+    SeededInstrument()
     {
         model.setProgram(5, InstrumentEm());
         model.setProgram(7, InstrumentLm());
@@ -69,37 +60,6 @@ struct Instrument
             model.setReagentName(n, InstrumentReagent(n));
     }
 };
-
-// The main window connected to the instrument on COM1.
-std::unique_ptr<MainWindowFixture> Connected(Instrument &instrument, int period = AnsweringPeriod)
-{
-    if (!instrument.pty.open())
-        qFatal("no pty");
-    auto f = std::make_unique<MainWindowFixture>(
-        SampleStore(),
-        [&] {
-            MapPort(1, instrument.pty.portPath());
-            AppSettings::Open().setValue(AppSettings::CommPort, u"1"_s);
-        },
-        period);
-    if (f->window().windowTitle() != u"Quenor - connected on COM1"_s)
-        qFatal("not connected");
-    instrument.model.clearRequests();
-    return f;
-}
-
-QByteArray StoreFileBytes(const MainWindowFixture &f)
-{
-    QFile file(StoreFileName(WithTrailingSeparator(f.folder())));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-ProgramStore Reloaded(const MainWindowFixture &f)
-{
-    ProgramStore store;
-    LoadStore(store, f.folder());
-    return store;
-}
 
 // The progress bar's value with its maximum and the percentage label at that moment.
 struct ProgressStep
@@ -126,11 +86,6 @@ QList<ProgressStep> *RecordProgress(MainWindowFixture &f, const char *bar, const
     });
     QObject::connect(progress, &QObject::destroyed, [steps] { delete steps; });
     return steps;
-}
-
-QByteArray ReadRequest(int address)
-{
-    return "!125," + QByteArray::number(address, 16).toUpper().rightJustified(4, '0');
 }
 
 enum class Operation { ReadProgram, SendProgram, ReadReagent, ReadAll, SendReagent };
@@ -182,15 +137,15 @@ void TestTransfers::init()
 
 void TestTransfers::readProgram_em_replacesTheLocalCopyAndSavesIt()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     auto *progress = RecordProgress(*f, "pbPrograms", "lblPercent2");
     f->showProgram(5);
 
     f->click("cmdReadProgram");
 
     // Saved as read; shown, its total becomes the sum of its steps.
-    QCOMPARE(Reloaded(*f).Programs[5], InstrumentEm());
+    QCOMPARE(ReloadedStore(*f).Programs[5], InstrumentEm());
     ProgramRecord shown = InstrumentEm();
     RecomputeDuration(shown);
     QCOMPARE(f->store().Programs[5], shown);
@@ -212,8 +167,8 @@ void TestTransfers::readProgram_em_replacesTheLocalCopyAndSavesIt()
 
 void TestTransfers::readProgram_lm_readsTwelveSteps()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     auto *progress = RecordProgress(*f, "pbPrograms", "lblPercent2");
     f->showProgram(7);
 
@@ -223,7 +178,7 @@ void TestTransfers::readProgram_lm_readsTwelveSteps()
     QCOMPARE(instrument.model.requests().at(17), ReadRequest(8192 + 6 * 150 + 149));
     QCOMPARE(f->store().Programs[7], InstrumentLm());
     QCOMPARE(f->store().Programs[7].Vials[13], Step(1, 0, 0, 0, 0, 0));
-    QCOMPARE(Reloaded(*f).Programs[7], InstrumentLm());
+    QCOMPARE(ReloadedStore(*f).Programs[7], InstrumentLm());
     QCOMPARE(f->lines("lsVials").size(), 12);
     QCOMPARE(progress->at(16), (ProgressStep{17, 138, u"12%"_s}));
     QCOMPARE(progress->at(17), (ProgressStep{18, 78, u"23%"_s}));
@@ -241,8 +196,8 @@ void TestTransfers::sendProgram_data()
 void TestTransfers::sendProgram()
 {
     QFETCH(int, program);
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     f->showProgram(program);
     ProgramRecord &local = f->store().Programs[program];
     // In use for EM; for LM a tail left from an earlier EM use.
@@ -276,13 +231,13 @@ void TestTransfers::sendProgram()
     }
     QCOMPARE(int(quint8(memory[149])), sent.Type);
     QVERIFY(StoreFileBytes(*f) != before);
-    QCOMPARE(Reloaded(*f).Programs[program], sent);
+    QCOMPARE(ReloadedStore(*f).Programs[program], sent);
 }
 
 void TestTransfers::sendProgram_no_changesNothing()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     f->showProgram(5);
     f->type("txtProgramName", u"X"_s);
     const ProgramStore store = f->store();
@@ -302,8 +257,8 @@ void TestTransfers::sendProgram_no_changesNothing()
 
 void TestTransfers::readReagent_replacesItsLineOnly()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     f->clickTab(1);
     const QStringList before = f->lines("lsReagents");
     const QByteArray file = StoreFileBytes(*f);
@@ -326,8 +281,8 @@ void TestTransfers::readReagent_replacesItsLineOnly()
 
 void TestTransfers::readAll_stopAtReagent57()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     f->clickTab(1);
     auto *progress = RecordProgress(*f, "pbReagents", "lblPercent");
     auto *button = f->find<QPushButton>("cmdReadAllReagents");
@@ -347,7 +302,7 @@ void TestTransfers::readAll_stopAtReagent57()
 
     QVERIFY(clicked);
     QCOMPARE(instrument.model.requests().size(), 57 * 13);
-    const ProgramStore saved = Reloaded(*f);
+    const ProgramStore saved = ReloadedStore(*f);
     for (int n = 1; n <= ReagentCount; ++n) {
         const QByteArray expected = n <= 57 ? InstrumentReagent(n) : SampleStore().Reagents[n];
         QCOMPARE(f->store().Reagents[n], expected);
@@ -362,8 +317,8 @@ void TestTransfers::readAll_stopAtReagent57()
 
 void TestTransfers::readAll_complete_savesAllNames()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     f->clickTab(1);
     auto *progress = RecordProgress(*f, "pbReagents", "lblPercent");
 
@@ -372,7 +327,7 @@ void TestTransfers::readAll_complete_savesAllNames()
     QCOMPARE(instrument.model.requests().size(), 2600);
     QCOMPARE(progress->at(progress->size() - 2), (ProgressStep{200, 200, u"100%"_s}));
     QCOMPARE(progress->last(), (ProgressStep{1, 200, QString()}));
-    const ProgramStore saved = Reloaded(*f);
+    const ProgramStore saved = ReloadedStore(*f);
     for (int n = 1; n <= ReagentCount; ++n)
         QCOMPARE(saved.Reagents[n], InstrumentReagent(n));
     QCOMPARE(f->lines("lsReagents").at(199), u"Reagent 200: \"Inst 200     \""_s);
@@ -381,8 +336,8 @@ void TestTransfers::readAll_complete_savesAllNames()
 
 void TestTransfers::sendReagent_fiveLetters_paddedToThirteen()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     f->clickTab(1);
     f->pickLine("lsReagents", 11);
     f->erase("txtReagent");
@@ -394,7 +349,7 @@ void TestTransfers::sendReagent_fiveLetters_paddedToThirteen()
     QCOMPARE(instrument.model.requests().size(), 13);
     QCOMPARE(instrument.model.reagentNameAt(12), QByteArray("Resin        "));
     QCOMPARE(f->store().Reagents[12], QByteArray("Resin        "));
-    QCOMPARE(Reloaded(*f).Reagents[12], QByteArray("Resin        "));
+    QCOMPARE(ReloadedStore(*f).Reagents[12], QByteArray("Resin        "));
     QCOMPARE(f->lines("lsReagents").at(11), u"Reagent 012: \"Resin        \""_s);
     QCOMPARE(f->selectedLine("lsReagents"), 11);
     QVERIFY(f->find<QWidget>("centralWidget")->isEnabled());
@@ -410,8 +365,8 @@ void TestTransfers::sendReagent_one_asksFirst_data()
 void TestTransfers::sendReagent_one_asksFirst()
 {
     QFETCH(bool, yes);
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     f->clickTab(1);
     f->pickLine("lsReagents", 0);
     f->erase("txtReagent");
@@ -435,7 +390,7 @@ void TestTransfers::sendReagent_one_asksFirst()
     QVERIFY(f->find<QWidget>("centralWidget")->isEnabled());
     if (yes) {
         QCOMPARE(instrument.model.reagentNameAt(1), QByteArray("Nothing      "));
-        QCOMPARE(Reloaded(*f).Reagents[1], QByteArray("Nothing      "));
+        QCOMPARE(ReloadedStore(*f).Reagents[1], QByteArray("Nothing      "));
     } else {
         QVERIFY(instrument.model.requests().isEmpty());
         QCOMPARE(f->store().Reagents[1], SampleStore().Reagents[1]);
@@ -456,8 +411,8 @@ void TestTransfers::reagentMenu_pasteAndDelete_followSend()
     f.chooseFromLineMenu("lsReagents", 0, "mnReagent", "mnReagentCopy");
     QVERIFY(!paste->isEnabled());
 
-    Instrument instrument;
-    auto connected = Connected(instrument);
+    SeededInstrument instrument;
+    auto connected = ConnectedWindow(instrument);
     connected->clickTab(1);
     QVERIFY(connected->find<QAction>("mnReagentDelete")->isEnabled());
     QVERIFY(!connected->find<QAction>("mnReagentPaste")->isEnabled());
@@ -474,8 +429,8 @@ void TestTransfers::reagentMenu_pasteAndDelete_followSend()
 
 void TestTransfers::reagentMenu_paste_sendsTheCopiedName()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     f->clickTab(1);
     f->pickLine("lsReagents", 4);
     f->chooseFromLineMenu("lsReagents", 4, "mnReagent", "mnReagentCopy");
@@ -595,8 +550,8 @@ void TestTransfers::faults()
     QFETCH(QString, title);
     QFETCH(QString, text);
 
-    Instrument instrument;
-    auto f = Connected(instrument, SilentPeriod);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument, SilentPeriod);
     instrument.model.faults = faults;
     instrument.pty.setVanishAfter(vanishAfter);
     const ProgramStore before = SampleStore();
@@ -635,7 +590,7 @@ void TestTransfers::faults()
         QCOMPARE(caption, u"ERROR!"_s);
         break;
     case Operation::ReadAll: {
-        const ProgramStore saved = Reloaded(*f);
+        const ProgramStore saved = ReloadedStore(*f);
         for (int n = 1; n <= ReagentCount; ++n) {
             const QByteArray expected = n < 8 ? InstrumentReagent(n) : before.Reagents[n];
             QCOMPARE(f->store().Reagents[n], expected);
@@ -655,8 +610,8 @@ void TestTransfers::faults()
 
 void TestTransfers::readOnlyFolder_saveFailure_keepsTheDataInMemory()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     const QByteArray file = StoreFileBytes(*f);
     ReadOnlyFolder readOnly(f->folder());
     if (!readOnly.isReadOnly())
@@ -708,8 +663,8 @@ void TestTransfers::exit_changedProgram_asksFirst()
 
 void TestTransfers::exit_afterSendOrRead_asksNothing()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     QSignalSpy ended(&f->window(), &FrmMain::ended);
     f->showProgram(1);
     f->type("txtProgramName", u" A"_s);
@@ -728,8 +683,8 @@ void TestTransfers::exit_afterSendOrRead_asksNothing()
 
 void TestTransfers::exit_duringReadAll_endsAfterTheCurrentName()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     QSignalSpy ended(&f->window(), &FrmMain::ended);
     f->clickTab(1);
     bool closed = false;
@@ -747,7 +702,7 @@ void TestTransfers::exit_duringReadAll_endsAfterTheCurrentName()
     QVERIFY(closed);
     QCOMPARE(ended.size(), 1);
     QCOMPARE(instrument.model.requests().size(), 3 * 13);
-    const ProgramStore saved = Reloaded(*f);
+    const ProgramStore saved = ReloadedStore(*f);
     QCOMPARE(saved.Reagents[3], InstrumentReagent(3));
     QCOMPARE(saved.Reagents[4], SampleStore().Reagents[4]);
 }

@@ -1,5 +1,4 @@
-#include "IsolatedPorts.h"
-#include "MainWindowFixture.h"
+#include "ConnectedWindow.h"
 #include "emulator/InstrumentModel.h"
 #include "emulator/PtyInstrument.h"
 #include "store/StoreFile.h"
@@ -17,9 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int AnsweringPeriod = 5000;
-constexpr int SilentPeriod = 20;
 
 // Programs 3, 10 (LM) and 40 are named on the instrument; every other is blank,
 // some with NUL bytes, some with spaces, and leftovers in their other bytes.
@@ -41,12 +37,9 @@ ProgramStore InstrumentStore()
     return store;
 }
 
-struct Instrument
+struct SeededInstrument : Instrument
 {
-    InstrumentModel model;
-    PtyInstrument pty{model};
-
-    Instrument()
+    SeededInstrument()
     {
         model.seedFromStore(InstrumentStore());
         // Blank names with leftovers elsewhere: never read, never kept.
@@ -54,35 +47,6 @@ struct Instrument
         model.setByteAt(InstrumentModel::programAddress(7) + 20, 0x55);
     }
 };
-
-std::unique_ptr<MainWindowFixture> Connected(Instrument &instrument, int period = AnsweringPeriod)
-{
-    if (!instrument.pty.open())
-        qFatal("no pty");
-    auto f = std::make_unique<MainWindowFixture>(
-        SampleStore(),
-        [&] {
-            MapPort(1, instrument.pty.portPath());
-            AppSettings::Open().setValue(AppSettings::CommPort, u"1"_s);
-        },
-        period);
-    if (f->window().windowTitle() != u"Quenor - connected on COM1"_s)
-        qFatal("not connected");
-    instrument.model.clearRequests();
-    return f;
-}
-
-ProgramStore Reloaded(const MainWindowFixture &f)
-{
-    ProgramStore store;
-    LoadStore(store, f.folder());
-    return store;
-}
-
-QByteArray ReadRequest(int address)
-{
-    return "!125," + QByteArray::number(address, 16).toUpper().rightJustified(4, '0');
-}
 
 QDialog *ProgressWindow()
 {
@@ -120,8 +84,8 @@ void TestWholeInstrument::init()
 
 void TestWholeInstrument::readAll_copiesTheInstrument()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     QString itemSeen;
     bool lockedMeanwhile = false;
     QObject::connect(&instrument.pty, &PtyInstrument::requestReceived, &f->window(),
@@ -143,7 +107,7 @@ void TestWholeInstrument::readAll_copiesTheInstrument()
     // Names, then every program's 13 name bytes, and the rest of the named ones only.
     QCOMPARE(instrument.model.requests().size(), 2600 + 99 * 13 + 2 * 125 + 65);
     const ProgramStore expected = InstrumentStore();
-    const ProgramStore saved = Reloaded(*f);
+    const ProgramStore saved = ReloadedStore(*f);
     for (int n = 1; n <= ReagentCount; ++n) {
         QCOMPARE(f->store().Reagents[n], expected.Reagents[n]);
         QCOMPARE(saved.Reagents[n], expected.Reagents[n]);
@@ -166,8 +130,8 @@ void TestWholeInstrument::readAll_copiesTheInstrument()
 
 void TestWholeInstrument::readAll_changedPrograms_asksFirst()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     f->showProgram(2);
     f->type("txtProgramName", u"!"_s);
     const ProgramStore before = f->store();
@@ -189,8 +153,8 @@ void TestWholeInstrument::readAll_changedPrograms_asksFirst()
 
 void TestWholeInstrument::sendAll_writesEveryByte()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     f->showProgram(5);
     f->type("txtProgramName", u"!"_s);
     const ProgramStore local = f->store();
@@ -207,7 +171,7 @@ void TestWholeInstrument::sendAll_writesEveryByte()
     QCOMPARE(instrument.model.requests().size(), 2600 + 99 * 138);
     for (int n = 1; n <= ReagentCount; ++n)
         QCOMPARE(instrument.model.reagentNameAt(n), local.Reagents[n]);
-    const ProgramStore saved = Reloaded(*f);
+    const ProgramStore saved = ReloadedStore(*f);
     for (int p = 1; p <= ProgramCount; ++p) {
         QCOMPARE(instrument.model.programAt(p), local.Programs[p]);
         QCOMPARE(saved.Programs[p], local.Programs[p]);
@@ -220,8 +184,8 @@ void TestWholeInstrument::sendAll_writesEveryByte()
 
 void TestWholeInstrument::sendAll_no_sendsNothing()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     const QByteArray memory = instrument.model.bytesAt(0, InstrumentModel::MemorySize);
 
     f->dialogs().answer(Dialogs::Answer::No);
@@ -234,8 +198,8 @@ void TestWholeInstrument::sendAll_no_sendsNothing()
 
 void TestWholeInstrument::cancel_stopsAfterTheCurrentProgram()
 {
-    Instrument instrument;
-    auto f = Connected(instrument);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
     bool cancelled = false;
     QObject::connect(&instrument.pty, &PtyInstrument::requestReceived, &f->window(),
                      [&](const QByteArray &line) {
@@ -252,7 +216,7 @@ void TestWholeInstrument::cancel_stopsAfterTheCurrentProgram()
 
     QVERIFY(cancelled);
     QCOMPARE(instrument.model.requests().size(), 2600 + 3 * 13 + 125);
-    const ProgramStore saved = Reloaded(*f);
+    const ProgramStore saved = ReloadedStore(*f);
     QCOMPARE(saved.Programs[3], InstrumentStore().Programs[3]);
     QCOMPARE(saved.Programs[5], SampleStore().Programs[5]);
     QCOMPARE(f->store().Programs[5], SampleStore().Programs[5]);
@@ -291,13 +255,13 @@ void TestWholeInstrument::silentAfter()
     QFETCH(int, transactions);
     QFETCH(QString, report);
 
-    Instrument instrument;
-    auto f = Connected(instrument, SilentPeriod);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument, SilentPeriod);
     instrument.model.faults.silentAfterTransactions = transactions;
     f->showProgram(2);
     f->type("txtProgramName", u"!"_s);
     const ProgramStore before = f->store();
-    const ProgramStore stored = Reloaded(*f);
+    const ProgramStore stored = ReloadedStore(*f);
     // Yes to the send question, or to losing the change of program 2 by the read.
     f->dialogs().answer(Dialogs::Answer::Yes);
 
@@ -307,7 +271,7 @@ void TestWholeInstrument::silentAfter()
     QCOMPARE(message.title, send ? u"Send All to Quenor"_s : u"Read All from Quenor"_s);
     QCOMPARE(message.text, report);
     QCOMPARE(message.icon, Dialogs::Icon::Exclamation);
-    const ProgramStore saved = Reloaded(*f);
+    const ProgramStore saved = ReloadedStore(*f);
     const ProgramStore instrumentStore = InstrumentStore();
     if (send) {
         // Program 1 went whole and is saved; program 2 went half and is not saved as sent.

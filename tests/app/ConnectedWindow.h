@@ -1,0 +1,68 @@
+#pragma once
+
+#include "IsolatedPorts.h"
+#include "MainWindowFixture.h"
+#include "emulator/InstrumentModel.h"
+#include "emulator/PtyInstrument.h"
+#include "store/StoreFile.h"
+#include "ui/AppSettings.h"
+
+#include <QFile>
+
+#include <memory>
+
+// The main window connected to an emulated instrument on COM1, and what the
+// transfer tests read back from the store file and the instrument's requests.
+
+// Reply periods: long where the instrument answers, so that a busy machine
+// causes no resends; short where it is silent, so that its timeouts pass fast.
+inline constexpr int AnsweringPeriod = 5000;
+inline constexpr int SilentPeriod = 20;
+
+// An instrument model served on a pty of its own; tests seed it in their own
+// constructor.
+struct Instrument
+{
+    InstrumentModel model;
+    PtyInstrument pty{model};
+};
+
+// The main window loaded from SampleStore(), connected to instrument on COM1,
+// with the instrument's record of requests emptied.
+inline std::unique_ptr<MainWindowFixture> ConnectedWindow(Instrument &instrument,
+                                                          int period = AnsweringPeriod)
+{
+    if (!instrument.pty.open())
+        qFatal("no pty");
+    auto f = std::make_unique<MainWindowFixture>(
+        SampleStore(),
+        [&] {
+            MapPort(1, instrument.pty.portPath());
+            AppSettings::Open().setValue(AppSettings::CommPort, QStringLiteral("1"));
+        },
+        period);
+    if (f->window().windowTitle() != QStringLiteral("Quenor - connected on COM1"))
+        qFatal("not connected");
+    instrument.model.clearRequests();
+    return f;
+}
+
+inline QByteArray StoreFileBytes(const MainWindowFixture &f)
+{
+    QFile file(StoreFileName(WithTrailingSeparator(f.folder())));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The store as Quenor.ini now holds it.
+inline ProgramStore ReloadedStore(const MainWindowFixture &f)
+{
+    ProgramStore store;
+    LoadStore(store, f.folder());
+    return store;
+}
+
+// The request line of a byte read, as the instrument records it: "!125,2258".
+inline QByteArray ReadRequest(int address)
+{
+    return "!125," + QByteArray::number(address, 16).toUpper().rightJustified(4, '0');
+}
