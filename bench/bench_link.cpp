@@ -8,7 +8,7 @@
 #include "device/SerialLink.h"
 #include "ui/AppSettings.h"
 
-#include "EmulatorProcess.h"
+#include "SerialBench.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,17 +21,6 @@
 namespace {
 
 constexpr int Reads = 1000;
-constexpr double SecondsPerChar = 10.0 / 9600.0; // start, 8 data and stop bit
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) {
-        return double(t.tv_sec) + t.tv_usec / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 } // namespace
 

@@ -8,7 +8,7 @@
 #include "device/SerialLink.h"
 #include "ui/AppSettings.h"
 
-#include "EmulatorProcess.h"
+#include "SerialBench.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

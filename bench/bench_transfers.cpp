@@ -13,7 +13,7 @@
 #include "ui/AppSettings.h"
 #include "ui/Dialogs.h"
 
-#include "EmulatorProcess.h"
+#include "SerialBench.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -32,20 +32,9 @@
 
 namespace {
 
-constexpr double SecondsPerChar = 10.0 / 9600.0; // start, 8 data and stop bit
 // "!125,HHHH" CR and "?125,HHHH,HH" CR; "!126,HHHH,HH" CR and the same reply.
 constexpr int ReadChars = 10 + 13;
 constexpr int WriteChars = 13 + 13;
-
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) {
-        return double(t.tv_sec) + t.tv_usec / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Answers every question with Yes and counts the messages that tell of a failure.
 class YesDialogs final : public Dialogs
