@@ -80,6 +80,7 @@ private slots:
     void serve_answersSeededMemoryAndEndsCleanlyOnSignal();
     void options_changeHowTheInstrumentAnswers_data();
     void options_changeHowTheInstrumentAnswers();
+    void faultCountNotANumber_failsWithMessage();
     void unreadableSeed_failsWithMessage();
     void linkOverAFile_failsAndLeavesTheFile();
 };
@@ -92,7 +93,9 @@ void EmulatorProgramTest::help_describesTheOptions()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     const QByteArray help = process.readAllStandardOutput();
-    for (const char *option : {"--seed", "--pace", "--link", "--silent", "--identity"})
+    for (const char *option : {"--seed", "--pace", "--link", "--silent", "--identity", "--echo",
+                               "--delay", "--noise", "--garble", "--wrong-address", "--wrong-value",
+                               "--answer-after-resends", "--silent-after", "--vanish-after"})
         QVERIFY2(help.contains(option), option);
 }
 
@@ -135,26 +138,57 @@ void EmulatorProgramTest::serve_answersSeededMemoryAndEndsCleanlyOnSignal()
 void EmulatorProgramTest::options_changeHowTheInstrumentAnswers_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QByteArray>("reply");
     // ms: how long to wait for the reply. An answer ends the wait, so only the
-    // silent row waits it out.
+    // silent rows wait it out.
     QTest::addColumn<int>("waitMs");
-    QTest::newRow("identity") << QStringList{u"--identity"_s, u"9999-000"_s} << "?1F1,9999-000\r"_ba
-                              << Patience;
-    QTest::newRow("silent") << QStringList{u"--silent"_s} << QByteArray() << 300;
-    QTest::newRow("echo") << QStringList{u"--echo"_s} << "!1F1\r?1F1,4173-528\r"_ba << Patience;
+    const QByteArray identify = "!1F1\r";
+    QTest::newRow("identity") << QStringList{u"--identity"_s, u"9999-000"_s} << identify
+                              << "?1F1,9999-000\r"_ba << Patience;
+    QTest::newRow("silent") << QStringList{u"--silent"_s} << identify << QByteArray() << 300;
+    QTest::newRow("echo") << QStringList{u"--echo"_s} << identify << "!1F1\r?1F1,4173-528\r"_ba
+                          << Patience;
+    // Byte 0x212C of the seed is 0x42.
+    QTest::newRow("garble: a space after the value")
+        << QStringList{u"--seed"_s, SeedFile, u"--garble"_s, u"1"_s} << "!125,212C\r"_ba
+        << "?125,212C,42 \r"_ba << Patience;
+    QTest::newRow("wrong address: the next one")
+        << QStringList{u"--seed"_s, SeedFile, u"--wrong-address"_s, u"1"_s} << "!125,212C\r"_ba
+        << "?125,212D,42\r"_ba << Patience;
+    QTest::newRow("wrong value: one more than written")
+        << QStringList{u"--wrong-value"_s, u"1"_s} << "!126,212C,41\r"_ba
+        << "?126,212C,42\r"_ba << Patience;
+    QTest::newRow("answer after one resend: not the first time")
+        << QStringList{u"--answer-after-resends"_s, u"1"_s} << identify << QByteArray() << 300;
+    QTest::newRow("answer after one resend: the resend")
+        << QStringList{u"--answer-after-resends"_s, u"1"_s} << identify + identify
+        << "?1F1,4173-528\r"_ba << Patience;
+    QTest::newRow("silent after one transaction")
+        << QStringList{u"--silent-after"_s, u"0"_s} << identify << QByteArray() << 300;
 }
 
 void EmulatorProgramTest::options_changeHowTheInstrumentAnswers()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, request);
     QFETCH(QByteArray, reply);
     QFETCH(int, waitMs);
     Emulator emulator(arguments);
     const QString line = emulator.nextLine();
     QVERIFY2(line.startsWith(u"Quenor emulator on /"_s), qPrintable(line));
-    QCOMPARE(Exchange(line.mid(QStringLiteral("Quenor emulator on ").size()), "!1F1\r", waitMs),
+    QCOMPARE(Exchange(line.mid(QStringLiteral("Quenor emulator on ").size()), request, waitMs),
              reply);
+}
+
+void EmulatorProgramTest::faultCountNotANumber_failsWithMessage()
+{
+    QProcess process;
+    process.start(Program, {u"--garble"_s, u"many"_s});
+    QVERIFY(process.waitForFinished(Patience));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(process.readAllStandardError().contains("--garble needs a whole number"));
+    QVERIFY(process.readAllStandardOutput().isEmpty());
 }
 
 void EmulatorProgramTest::unreadableSeed_failsWithMessage()
