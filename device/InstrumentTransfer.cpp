@@ -6,6 +6,7 @@
 #include "SerialLink.h"
 #include "TransferAllDialog.h"
 #include "TransferView.h"
+#include "WholeTransferWork.h"
 
 #include "store/StoreFile.h"
 #include "ui/Dialogs.h"
@@ -13,12 +14,6 @@
 using namespace TransferMessages;
 
 namespace {
-
-// Progress units: a reagent name is its 13 bytes, a program the 138 of a
-// whole one, however many of them a read takes.
-constexpr qint64 ReagentUnits = NameWidth;
-constexpr qint64 ProgramUnits = ProgramTransferBytes;
-constexpr qint64 TotalUnits = ReagentCount * ReagentUnits + ProgramCount * ProgramUnits;
 
 const char *TitleOf(Direction direction)
 {
@@ -67,9 +62,12 @@ void InstrumentTransfer::run(Direction direction)
     m_dialog = &dialog;
     dialog.show();
 
+    WholeTransferWork work(direction == Direction::Read ? WholeTransferWork::Kind::Read
+                                                        : WholeTransferWork::Kind::Send,
+                           m_store);
     Progress progress;
-    if (transferReagents(direction, dialog, progress))
-        transferPrograms(direction, dialog, progress);
+    if (transferReagents(direction, dialog, work, progress))
+        transferPrograms(direction, dialog, work, progress);
     const bool cancelled =
         !progress.failed && dialog.cancelRequested() && progress.programsDone < ProgramCount;
     dialog.hide();
@@ -78,23 +76,26 @@ void InstrumentTransfer::run(Direction direction)
     // What the window shows follows the store: every reagent name and the current program.
     m_view.showReagentNames();
     m_view.txtReadProgram_Change();
-    // A file that could not be saved has been told of; the operation stopped there.
-    if (progress.saveFailed)
-        return;
 
+    const bool notSaved = progress.saveFailed;
     const Ending ending = progress.failed ? Ending::Failed
                           : cancelled     ? Ending::Cancelled
+                          : notSaved      ? Ending::NotSaved
                                           : Ending::Complete;
     const Cause cause = m_link.isOpen() ? Cause::NoAnswer : Cause::ConnectionLost;
-    m_dialogs.message(
-        m_view.transferWindow(), QString::fromLatin1(TitleOf(direction)),
-        WholeTransferReport(direction, ending, progress.reagentsDone, progress.programsDone, cause),
-        progress.failed ? Dialogs::Icon::Exclamation : Dialogs::Icon::Information,
-        Dialogs::Buttons::Ok);
+    QString text =
+        WholeTransferReport(direction, ending, progress.reagentsDone, progress.programsDone, cause);
+    if (notSaved)
+        text = NotSaved(StoreFileName(m_store.AppPath), progress.saveError) +
+               QStringLiteral("\r\n\r\n") + text;
+    m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(TitleOf(direction)), text,
+                      progress.failed || notSaved ? Dialogs::Icon::Exclamation
+                                                  : Dialogs::Icon::Information,
+                      Dialogs::Buttons::Ok);
 }
 
 bool InstrumentTransfer::transferReagents(Direction direction, TransferAllDialog &dialog,
-                                          Progress &progress)
+                                          WholeTransferWork &work, Progress &progress)
 {
     const RunCommand run = CommandsOver(m_link);
     for (int n = 1; n <= ReagentCount && !dialog.cancelRequested(); ++n) {
@@ -113,23 +114,22 @@ bool InstrumentTransfer::transferReagents(Direction direction, TransferAllDialog
             break;
         }
         progress.reagentsDone = n;
-        dialog.showProgress(n * ReagentUnits, TotalUnits);
+        work.reagentsDone(n);
+        dialog.showProgress(work.done(), work.total());
     }
-    if (progress.reagentsDone > 0 && !save(0, TitleOf(direction)))
-        progress.saveFailed = true;
-    return !progress.failed && !progress.saveFailed && progress.reagentsDone == ReagentCount;
+    const bool saved = progress.reagentsDone == 0 || save(0, progress);
+    return !progress.failed && saved && progress.reagentsDone == ReagentCount;
 }
 
 void InstrumentTransfer::transferPrograms(Direction direction, TransferAllDialog &dialog,
-                                          Progress &progress)
+                                          WholeTransferWork &work, Progress &progress)
 {
     const RunCommand run = CommandsOver(m_link);
-    const qint64 before = ReagentCount * ReagentUnits;
     for (int p = 1; p <= ProgramCount && !dialog.cancelRequested(); ++p) {
         dialog.showItem(ProgramItem(p));
-        const qint64 start = before + (p - 1) * ProgramUnits;
-        const ByteProgress bytes = [&dialog, start](int done, int total) {
-            dialog.showProgress(start + done * ProgramUnits / total, TotalUnits);
+        const ByteProgress bytes = [&dialog, &work, p](int done, int total) {
+            work.programProgress(p, done, total);
+            dialog.showProgress(work.done(), work.total());
         };
         bool complete = false;
         if (direction == Direction::Read) {
@@ -145,21 +145,19 @@ void InstrumentTransfer::transferPrograms(Direction direction, TransferAllDialog
             return;
         }
         progress.programsDone = p;
-        if (!save(p, TitleOf(direction))) {
-            progress.saveFailed = true;
-            return;
-        }
+        // The program is as the instrument holds it, saved or not: nothing to lose at exit.
         MarkSettled(m_store, p);
+        if (!save(p, progress))
+            return;
     }
 }
 
-bool InstrumentTransfer::save(int number, const char *title)
+bool InstrumentTransfer::save(int number, Progress &progress)
 {
     QString error;
     if (SaveStore(m_store, number, &error))
         return true;
-    m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(title),
-                      NotSaved(StoreFileName(m_store.AppPath), error), Dialogs::Icon::Exclamation,
-                      Dialogs::Buttons::Ok);
+    progress.saveFailed = true;
+    progress.saveError = error;
     return false;
 }

@@ -9,14 +9,16 @@ class Dialogs;
 class SerialLink;
 class TransferAllDialog;
 class TransferView;
+class WholeTransferWork;
 
 // Copies the whole instrument onto this PC, or this PC's reagent names and
 // programs onto the instrument, in one operation the user watches in a
 // progress window and can cancel: the 200 names first, then programs 1 to 99,
 // each saved to Quenor.ini as it completes (the names once all are done). A
-// byte that no attempt confirms stops the whole operation; nothing read half
-// is committed, nothing sent half is saved as sent. A whole read takes an
-// unnamed program from its 13 name bytes and reads no more of it.
+// byte that no attempt confirms, or a save that fails, stops the whole
+// operation; nothing read half is committed, nothing sent half is saved as
+// sent. A whole read takes an unnamed program from its 13 name bytes and
+// reads no more of it.
 class InstrumentTransfer
 {
 public:
@@ -35,15 +37,17 @@ private:
         int reagentsDone = 0;
         int programsDone = 0;
         bool failed = false;     // a byte no attempt confirmed
-        bool saveFailed = false; // Quenor.ini could not be written (the user was told)
+        bool saveFailed = false; // Quenor.ini could not be written,
+        QString saveError;       // for this reason
     };
     void run(TransferMessages::Direction direction);
     // False when the operation is to end before the programs: a failure or a cancel.
     bool transferReagents(TransferMessages::Direction direction, TransferAllDialog &dialog,
-                          Progress &progress);
+                          WholeTransferWork &work, Progress &progress);
     void transferPrograms(TransferMessages::Direction direction, TransferAllDialog &dialog,
-                          Progress &progress);
-    bool save(int number, const char *title);
+                          WholeTransferWork &work, Progress &progress);
+    // Saves program number (0: the reagent names); false with the reason in progress.
+    bool save(int number, Progress &progress);
 
     SerialLink &m_link;
     ProgramStore &m_store;

@@ -155,6 +155,11 @@ QString WholeTransferReport(Direction direction, Ending ending, int reagentsDone
                                             : done + has + verb + u'.';
     if (ending == Ending::Complete)
         return haveBeen;
+    if (ending == Ending::NotSaved)
+        return (read ? QStringLiteral("Reading") : QStringLiteral("Sending")) +
+               QStringLiteral(" stopped after ") +
+               (programsDone > 0 ? Program(programsDone) : Reagent(reagentsDone)) +
+               QStringLiteral(". ") + haveBeen;
     const QString where =
         reagentsDone < ReagentCount ? Reagent(reagentsDone + 1) : Program(programsDone + 1);
     if (ending == Ending::Cancelled)

@@ -50,10 +50,11 @@ QString ProgramItem(int p);
 // "About 6 min 20 s left", "About 45 s left".
 QString TimeLeft(qint64 seconds);
 
-// How a whole transfer ended, and what it had done: reagents names done
-// (0-200), then programs done (0-99). stoppedAt is the reagent (programsDone
-// 0 and reagentsDone below 200) or program where it stopped.
-enum class Ending { Complete, Cancelled, Failed };
+// How a whole transfer ended, and what it had done: reagent names done
+// (0-200), then programs done (0-99). A cancelled or failed transfer stopped
+// at the item after the last one done; one whose save failed (NotSaved,
+// told of by NotSaved() before this text) stopped after the last one done.
+enum class Ending { Complete, Cancelled, Failed, NotSaved };
 QString WholeTransferReport(Direction direction, Ending ending, int reagentsDone, int programsDone,
                             Cause cause = Cause::NoAnswer);
 

@@ -1,4 +1,5 @@
 #include "ConnectedWindow.h"
+#include "ReadOnlyFolder.h"
 #include "emulator/InstrumentModel.h"
 #include "emulator/PtyInstrument.h"
 #include "store/StoreFile.h"
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -75,6 +77,8 @@ private slots:
     void cancel_stopsAfterTheCurrentProgram();
     void silentAfter_data();
     void silentAfter();
+    void readOnlyFolder_stopsAndSaysWhere_data();
+    void readOnlyFolder_stopsAndSaysWhere();
 };
 
 void TestWholeInstrument::init()
@@ -154,6 +158,11 @@ void TestWholeInstrument::readAll_changedPrograms_asksFirst()
 void TestWholeInstrument::sendAll_writesEveryByte()
 {
     SeededInstrument instrument;
+    // Leftovers of an earlier use in an LM program's steps 13 to 24 and in the
+    // twelve unused bytes of a program.
+    const int lm = InstrumentModel::programAddress(2);
+    instrument.model.setByteAt(lm + 17 + 5 * 19, 0x55);
+    instrument.model.setByteAt(lm + 140, 0x77);
     auto f = ConnectedWindow(instrument);
     f->showProgram(5);
     f->type("txtProgramName", u"!"_s);
@@ -178,6 +187,17 @@ void TestWholeInstrument::sendAll_writesEveryByte()
     }
     QCOMPARE(saved.Programs[5].Name, QByteArray("Decalcify!   "));
     QCOMPARE(ChangedPrograms(f->store()), QList<int>());
+    // Byte by byte where the decoded records cannot tell: the total time most
+    // significant byte first, the LM program's unused steps as the empty step,
+    // the unused bytes untouched.
+    const int em = InstrumentModel::programAddress(1);
+    QCOMPARE(instrument.model.bytesAt(em + 13, 4),
+             QByteArray::fromHex(
+                 QByteArray::number(local.Programs[1].Duration, 16).rightJustified(8, '0')));
+    QCOMPARE(instrument.model.bytesAt(lm + 17 + 5 * 12, 60),
+             QByteArray::fromHex("0100000000").repeated(12));
+    QCOMPARE(quint8(instrument.model.byteAt(lm + 140)), 0x77);
+    QCOMPARE(quint8(instrument.model.byteAt(lm + 149)), 0);
     QCOMPARE(f->dialogs().last().text,
              u"All 200 reagent names and all 99 programs have been sent."_s);
 }
@@ -201,6 +221,7 @@ void TestWholeInstrument::cancel_stopsAfterTheCurrentProgram()
     SeededInstrument instrument;
     auto f = ConnectedWindow(instrument);
     bool cancelled = false;
+    QString stopping;
     QObject::connect(&instrument.pty, &PtyInstrument::requestReceived, &f->window(),
                      [&](const QByteArray &line) {
                          if (cancelled || line != ReadRequest(InstrumentModel::programAddress(3)))
@@ -208,13 +229,16 @@ void TestWholeInstrument::cancel_stopsAfterTheCurrentProgram()
                          cancelled = true;
                          QDialog *progress = ProgressWindow();
                          QVERIFY(progress);
-                         QTest::mouseClick(progress->findChild<QPushButton *>(u"cmdCancel"_s),
-                                           Qt::LeftButton);
+                         auto *cancel = progress->findChild<QPushButton *>(u"cmdCancel"_s);
+                         QTest::mouseClick(cancel, Qt::LeftButton);
+                         QVERIFY(!cancel->isEnabled());
+                         stopping = progress->findChild<QLabel *>(u"lblTimeLeft"_s)->text();
                      });
 
     f->find<QAction>("mnReadAll")->trigger();
 
     QVERIFY(cancelled);
+    QCOMPARE(stopping, u"Stopping after Program 03..."_s);
     QCOMPARE(instrument.model.requests().size(), 2600 + 3 * 13 + 125);
     const ProgramStore saved = ReloadedStore(*f);
     QCOMPARE(saved.Programs[3], InstrumentStore().Programs[3]);
@@ -274,7 +298,8 @@ void TestWholeInstrument::silentAfter()
     const ProgramStore saved = ReloadedStore(*f);
     const ProgramStore instrumentStore = InstrumentStore();
     if (send) {
-        // Program 1 went whole and is saved; program 2 went half and is not saved as sent.
+        // Program 1 went whole; program 2 went half and is not saved as sent.
+        QCOMPARE(instrument.model.programAt(1), before.Programs[1]);
         QCOMPARE(saved.Programs[2], stored.Programs[2]);
         QCOMPARE(ChangedPrograms(f->store()), QList<int>{2});
         return;
@@ -286,9 +311,57 @@ void TestWholeInstrument::silentAfter()
     }
     for (int p = 1; p <= ProgramCount; ++p) {
         const bool read = inPrograms && p <= 2;
-        QCOMPARE(f->store().Programs[p].Vials,
-                 read ? instrumentStore.Programs[p].Vials : before.Programs[p].Vials);
+        const ProgramRecord &expected = read ? instrumentStore.Programs[p] : before.Programs[p];
+        QCOMPARE(f->store().Programs[p].Name, expected.Name);
+        QCOMPARE(f->store().Programs[p].Vials, expected.Vials);
+        QCOMPARE(saved.Programs[p], read ? instrumentStore.Programs[p] : stored.Programs[p]);
     }
+}
+
+void TestWholeInstrument::readOnlyFolder_stopsAndSaysWhere_data()
+{
+    QTest::addColumn<bool>("send");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("report");
+    // The names read differ from the file's: their save fails, no program is read.
+    QTest::newRow("read") << false << 2600 << u"Read All from Quenor"_s
+                          << u"Reading stopped after Reagent 200. All 200 reagent names have "
+                             "been read."_s;
+    // The file already holds the names and programs 1 and 2 as sent, so nothing
+    // needs writing until program 3, which has no section yet.
+    QTest::newRow("send") << true << 2600 + 3 * 138 << u"Send All to Quenor"_s
+                          << u"Sending stopped after Program03. All 200 reagent names and "
+                             "programs 01 to 03 have been sent."_s;
+}
+
+void TestWholeInstrument::readOnlyFolder_stopsAndSaysWhere()
+{
+    QFETCH(bool, send);
+    QFETCH(int, requests);
+    QFETCH(QString, title);
+    QFETCH(QString, report);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
+    const QByteArray file = StoreFileBytes(*f);
+    ReadOnlyFolder readOnly(f->folder());
+    if (!readOnly.isReadOnly())
+        QSKIP("this file system lets this user write into any folder");
+
+    f->dialogs().answer(Dialogs::Answer::Yes);
+    f->find<QAction>(send ? "mnSendAll" : "mnReadAll")->trigger();
+
+    QCOMPARE(instrument.model.requests().size(), requests);
+    QCOMPARE(StoreFileBytes(*f), file);
+    const ScriptedDialogs::Shown message = f->dialogs().last();
+    QCOMPARE(message.title, title);
+    const QString path = QDir::toNativeSeparators(f->folder() + u"/Quenor.ini"_s);
+    QVERIFY2(message.text.startsWith(path + u" could not be saved: "_s), qPrintable(message.text));
+    QVERIFY2(message.text.endsWith(u".\r\n\r\n"_s + report), qPrintable(message.text));
+    QCOMPARE(message.icon, Dialogs::Icon::Exclamation);
+    QCOMPARE(f->dialogs().shown().size(), send ? 2 : 1);
+    if (!send)
+        QCOMPARE(f->store().Reagents[7], InstrumentStore().Reagents[7]);
 }
 
 QTEST_MAIN(TestWholeInstrument)

@@ -74,6 +74,13 @@ void TestTransferMessages::report_data()
         << Direction::Send << Ending::Failed << 0 << 0 << Cause::NoAnswer
         << u"Sending stopped at Reagent 001: the Quenor did not answer correctly.\r\n\r\n"
            "Nothing has been sent. The Quenor may now hold a partly sent name."_s;
+    QTest::newRow("names read, not saved")
+        << Direction::Read << Ending::NotSaved << 200 << 0 << Cause::NoAnswer
+        << u"Reading stopped after Reagent 200. All 200 reagent names have been read."_s;
+    QTest::newRow("program sent, not saved")
+        << Direction::Send << Ending::NotSaved << 200 << 4 << Cause::NoAnswer
+        << u"Sending stopped after Program04. All 200 reagent names and programs 01 to 04 have "
+           "been sent."_s;
 }
 
 void TestTransferMessages::report()
