@@ -296,6 +296,10 @@ void FrmMain::runTransfer(const std::function<void()> &transfer)
     m_transferRunning = true;
     transfer();
     m_transferRunning = false;
+    // A port that went away under the transfer (a pulled cable) leaves the
+    // window not connected, until a device search finds the instrument again.
+    if (!m_link->isOpen())
+        showNotConnected();
     if (m_closeAfterTransfer) {
         m_closeAfterTransfer = false;
         close();

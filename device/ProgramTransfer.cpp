@@ -68,8 +68,8 @@ void ProgramTransfer::saveAndShow(int p, const char *title)
     QString error;
     const bool saved = SaveStore(m_store, p, &error);
     m_view.txtReadProgram_Change();
-    if (saved)
-        MarkSettled(m_store, p);
+    // The program is as the instrument holds it, saved or not: nothing to lose at exit.
+    MarkSettled(m_store, p);
     m_view.showProgramProgress(0, 0);
     if (!saved) {
         m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(title),

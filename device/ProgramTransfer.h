@@ -24,8 +24,8 @@ public:
 
 private:
     TransferMessages::Cause causeOfFailure() const;
-    // Saves program p and shows it again; settled (nothing to lose at exit)
-    // only once it is saved.
+    // Saves program p and shows it again; it is settled (nothing to lose at
+    // exit) even when the save fails, since the instrument holds it.
     void saveAndShow(int p, const char *title);
 
     SerialLink &m_link;

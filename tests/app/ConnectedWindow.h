@@ -64,5 +64,5 @@ inline ProgramStore ReloadedStore(const MainWindowFixture &f)
 // The request line of a byte read, as the instrument records it: "!125,2258".
 inline QByteArray ReadRequest(int address)
 {
-    return "!125," + QByteArray::number(address, 16).toUpper().rightJustified(4, '0');
+    return QString::asprintf("!125,%04X", unsigned(address)).toLatin1();
 }

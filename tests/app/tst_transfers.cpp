@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -119,7 +121,10 @@ private slots:
 
     void faults_data();
     void faults();
+    void readOnlyFolder_saveFailure_keepsTheDataInMemory_data();
     void readOnlyFolder_saveFailure_keepsTheDataInMemory();
+    void duringTransfer_windowLocked_data();
+    void duringTransfer_windowLocked();
 
     void exit_changedProgram_asksFirst();
     void exit_afterSendOrRead_asksNothing();
@@ -606,30 +611,128 @@ void TestTransfers::faults()
         QVERIFY(f->find<QWidget>("centralWidget")->isEnabled());
         break;
     }
+    // A port gone under the transfer leaves the window not connected, with nothing
+    // that would write into the closed port; otherwise it stays connected.
+    const bool lost = vanishAfter >= 0;
+    if (lost)
+        QCOMPARE(caption, u"Quenor - not connected."_s);
+    for (const char *name :
+         {"cmdReadProgram", "cmdSendProgram", "cmdReadReagents", "cmdReadAllReagents", "cmdSend"})
+        QVERIFY2(f->find<QWidget>(name)->isEnabled() == !lost, name);
+    for (const char *name : {"mnReagentDelete", "mnReadAll", "mnSendAll"})
+        QVERIFY2(f->find<QAction>(name)->isEnabled() == !lost, name);
+}
+
+void TestTransfers::duringTransfer_windowLocked_data()
+{
+    QTest::addColumn<Operation>("operation");
+    // Disabled while the bytes go out ("menuBar": the window's menu bar).
+    QTest::addColumn<QStringList>("locked");
+
+    const QStringList editing{u"txtReadProgram"_s, u"VScroll2"_s,        u"cmdSendProgram"_s,
+                              u"cmdOK"_s,          u"cmdReadProgram"_s,  u"cmdCopy"_s,
+                              u"cmdDelete"_s,      u"lsVials"_s,         u"txtProgramName"_s,
+                              u"cbType"_s,         u"cmdReadReagents"_s, u"cmdSend"_s,
+                              u"mnFile"_s,         u"mnHelp"_s};
+    QTest::newRow("read program") << Operation::ReadProgram
+                                  << editing + QStringList{u"cmdReadAllReagents"_s};
+    QTest::newRow("send program") << Operation::SendProgram
+                                  << editing + QStringList{u"cmdReadAllReagents"_s};
+    QTest::newRow("read reagent") << Operation::ReadReagent
+                                  << editing + QStringList{u"cmdReadAllReagents"_s};
+    // Its "Stop" stays clickable.
+    QTest::newRow("read all reagents") << Operation::ReadAll << editing;
+    QTest::newRow("send reagent") << Operation::SendReagent
+                                  << QStringList{
+                                         u"menuBar"_s, u"txtReagent"_s,         u"lsReagents"_s,
+                                         u"cmdSend"_s, u"cmdReadAllReagents"_s, u"txtReadProgram"_s,
+                                         u"SSTab1"_s};
+}
+
+void TestTransfers::duringTransfer_windowLocked()
+{
+    QFETCH(Operation, operation);
+    QFETCH(QStringList, locked);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
+    const auto enabled = [&f](const QString &name) {
+        if (name == u"menuBar")
+            return f->window().menuBar()->isEnabled();
+        if (auto *menu = f->window().findChild<QMenu *>(name))
+            return menu->menuAction()->isEnabled();
+        return f->window().findChild<QWidget *>(name)->isEnabled();
+    };
+    QStringList enabledDuring;
+    bool seen = false;
+    QObject::connect(&instrument.pty, &PtyInstrument::requestReceived, &f->window(), [&] {
+        if (seen)
+            return;
+        seen = true;
+        for (const QString &name : locked) {
+            if (enabled(name))
+                enabledDuring.append(name);
+        }
+    });
+
+    runOperation(*f, operation);
+
+    QVERIFY(seen);
+    QCOMPARE(enabledDuring, QStringList());
+    for (const QString &name : locked)
+        QVERIFY2(enabled(name), qPrintable(name));
+}
+
+void TestTransfers::readOnlyFolder_saveFailure_keepsTheDataInMemory_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("read program") << Operation::ReadProgram << u"Read Program from Quenor"_s;
+    QTest::newRow("send program") << Operation::SendProgram << u"Send Program to Quenor"_s;
+    QTest::newRow("read all reagents") << Operation::ReadAll << u"Read ALL Reagents from Quenor"_s;
+    QTest::newRow("send reagent") << Operation::SendReagent << u"Send Reagent to Quenor"_s;
 }
 
 void TestTransfers::readOnlyFolder_saveFailure_keepsTheDataInMemory()
 {
+    QFETCH(Operation, operation);
+    QFETCH(QString, title);
     SeededInstrument instrument;
     auto f = ConnectedWindow(instrument);
     const QByteArray file = StoreFileBytes(*f);
     ReadOnlyFolder readOnly(f->folder());
     if (!readOnly.isReadOnly())
         QSKIP("this file system lets this user write into any folder");
-    f->showProgram(5);
 
-    f->click("cmdReadProgram");
+    runOperation(*f, operation);
 
+    QCOMPARE(f->dialogs().shown().size(), operation == Operation::SendProgram ? 2 : 1);
     const ScriptedDialogs::Shown message = f->dialogs().last();
-    QCOMPARE(message.title, u"Read Program from Quenor"_s);
+    QCOMPARE(message.title, title);
     const QString path = QDir::toNativeSeparators(f->folder() + u"/Quenor.ini"_s);
     QVERIFY2(message.text.startsWith(path + u" could not be saved: "_s), qPrintable(message.text));
+    QVERIFY2(message.text.endsWith(u"."_s), qPrintable(message.text));
     QCOMPARE(message.icon, Dialogs::Icon::Exclamation);
-    QCOMPARE(f->store().Programs[5].Name, InstrumentEm().Name);
-    QCOMPARE(f->store().Programs[5].Vials, InstrumentEm().Vials);
+    QCOMPARE(message.buttons, Dialogs::Buttons::Ok);
     QCOMPARE(StoreFileBytes(*f), file);
-    // Read but not saved: the exit question still names it.
-    QCOMPARE(ChangedPrograms(f->store()), QList<int>{5});
+    switch (operation) {
+    case Operation::ReadProgram:
+        QCOMPARE(f->store().Programs[5].Name, InstrumentEm().Name);
+        QCOMPARE(f->store().Programs[5].Vials, InstrumentEm().Vials);
+        break;
+    case Operation::SendProgram:
+        QCOMPARE(f->store().Programs[5].Name, QByteArray("Decalcify!   "));
+        break;
+    case Operation::ReadAll:
+        QCOMPARE(f->store().Reagents[200], InstrumentReagent(200));
+        break;
+    case Operation::SendReagent:
+        QCOMPARE(f->store().Reagents[3], QByteArray("Saline       "));
+        break;
+    case Operation::ReadReagent:
+        break;
+    }
+    // Read from or sent to the instrument, it is there: nothing to lose at exit.
+    QCOMPARE(ChangedPrograms(f->store()), QList<int>());
 }
 
 void TestTransfers::exit_changedProgram_asksFirst()
