@@ -4,6 +4,7 @@
 #include "MemoryMap.h"
 #include "MemoryTransfer.h"
 #include "SerialLink.h"
+#include "StoreSaveQueue.h"
 #include "TransferAllDialog.h"
 #include "TransferView.h"
 #include "WholeTransferWork.h"
@@ -66,8 +67,10 @@ void InstrumentTransfer::run(Direction direction)
                                                         : WholeTransferWork::Kind::Send,
                            m_store);
     Progress progress;
-    if (transferReagents(direction, dialog, work, progress))
-        transferPrograms(direction, dialog, work, progress);
+    StoreSaveQueue saves;
+    if (transferReagents(direction, dialog, work, saves, progress))
+        transferPrograms(direction, dialog, work, saves, progress);
+    saved(saves, progress);
     const bool cancelled =
         !progress.failed && dialog.cancelRequested() && progress.programsDone < ProgramCount;
     dialog.hide();
@@ -95,7 +98,8 @@ void InstrumentTransfer::run(Direction direction)
 }
 
 bool InstrumentTransfer::transferReagents(Direction direction, TransferAllDialog &dialog,
-                                          WholeTransferWork &work, Progress &progress)
+                                          WholeTransferWork &work, StoreSaveQueue &saves,
+                                          Progress &progress)
 {
     const RunCommand run = CommandsOver(m_link);
     for (int n = 1; n <= ReagentCount && !dialog.cancelRequested(); ++n) {
@@ -117,12 +121,18 @@ bool InstrumentTransfer::transferReagents(Direction direction, TransferAllDialog
         work.reagentsDone(n);
         dialog.showProgress(work.done(), work.total());
     }
-    const bool saved = progress.reagentsDone == 0 || save(0, progress);
-    return !progress.failed && saved && progress.reagentsDone == ReagentCount;
+    // The names are saved before any program moves: nothing more is read or
+    // sent when the file cannot be written.
+    if (progress.reagentsDone > 0) {
+        saves.save(m_store, 0);
+        saved(saves, progress);
+    }
+    return !progress.failed && !progress.saveFailed && progress.reagentsDone == ReagentCount;
 }
 
 void InstrumentTransfer::transferPrograms(Direction direction, TransferAllDialog &dialog,
-                                          WholeTransferWork &work, Progress &progress)
+                                          WholeTransferWork &work, StoreSaveQueue &saves,
+                                          Progress &progress)
 {
     const RunCommand run = CommandsOver(m_link);
     for (int p = 1; p <= ProgramCount && !dialog.cancelRequested(); ++p) {
@@ -147,15 +157,18 @@ void InstrumentTransfer::transferPrograms(Direction direction, TransferAllDialog
         progress.programsDone = p;
         // The program is as the instrument holds it, saved or not: nothing to lose at exit.
         MarkSettled(m_store, p);
-        if (!save(p, progress))
+        // The save of the program before has long ended: the line never waits for
+        // the disk, and a failed save stops the operation one program later.
+        if (!saved(saves, progress))
             return;
+        saves.save(m_store, p);
     }
 }
 
-bool InstrumentTransfer::save(int number, Progress &progress)
+bool InstrumentTransfer::saved(StoreSaveQueue &saves, Progress &progress)
 {
     QString error;
-    if (SaveStore(m_store, number, &error))
+    if (saves.finish(&error))
         return true;
     progress.saveFailed = true;
     progress.saveError = error;

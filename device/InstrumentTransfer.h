@@ -7,6 +7,7 @@
 
 class Dialogs;
 class SerialLink;
+class StoreSaveQueue;
 class TransferAllDialog;
 class TransferView;
 class WholeTransferWork;
@@ -14,7 +15,8 @@ class WholeTransferWork;
 // Copies the whole instrument onto this PC, or this PC's reagent names and
 // programs onto the instrument, in one operation the user watches in a
 // progress window and can cancel: the 200 names first, then programs 1 to 99,
-// each saved to Quenor.ini as it completes (the names once all are done). A
+// each saved to Quenor.ini as it completes (the names once all are done),
+// while the next one moves. A
 // byte that no attempt confirms, or a save that fails, stops the whole
 // operation; nothing read half is committed, nothing sent half is saved as
 // sent. A whole read takes an unnamed program from its 13 name bytes and
@@ -43,11 +45,11 @@ private:
     void run(TransferMessages::Direction direction);
     // False when the operation is to end before the programs: a failure or a cancel.
     bool transferReagents(TransferMessages::Direction direction, TransferAllDialog &dialog,
-                          WholeTransferWork &work, Progress &progress);
+                          WholeTransferWork &work, StoreSaveQueue &saves, Progress &progress);
     void transferPrograms(TransferMessages::Direction direction, TransferAllDialog &dialog,
-                          WholeTransferWork &work, Progress &progress);
-    // Saves program number (0: the reagent names); false with the reason in progress.
-    bool save(int number, Progress &progress);
+                          WholeTransferWork &work, StoreSaveQueue &saves, Progress &progress);
+    // Waits for the saves asked for; false, with the reason in progress, when one failed.
+    static bool saved(StoreSaveQueue &saves, Progress &progress);
 
     SerialLink &m_link;
     ProgramStore &m_store;

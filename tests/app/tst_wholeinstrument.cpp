@@ -329,10 +329,11 @@ void TestWholeInstrument::readOnlyFolder_stopsAndSaysWhere_data()
                           << u"Reading stopped after Reagent 200. All 200 reagent names have "
                              "been read."_s;
     // The file already holds the names and programs 1 and 2 as sent, so nothing
-    // needs writing until program 3, which has no section yet.
-    QTest::newRow("send") << true << 2600 + 3 * 138 << u"Send All to Quenor"_s
-                          << u"Sending stopped after Program03. All 200 reagent names and "
-                             "programs 01 to 03 have been sent."_s;
+    // needs writing until program 3, which has no section yet; its save is
+    // found failed once program 4 has gone.
+    QTest::newRow("send") << true << 2600 + 4 * 138 << u"Send All to Quenor"_s
+                          << u"Sending stopped after Program04. All 200 reagent names and "
+                             "programs 01 to 04 have been sent."_s;
 }
 
 void TestWholeInstrument::readOnlyFolder_stopsAndSaysWhere()

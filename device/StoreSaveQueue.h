@@ -1,0 +1,48 @@
+#pragma once
+
+#include "store/ProgramStore.h"
+
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+// Saves to Quenor.ini on a thread of their own, one after another in the
+// order asked, so that a transfer of many programs does not leave the serial
+// line idle while the disk writes and syncs the file. Each save works on a
+// copy of what it writes, taken when it is asked for. Once a save has failed,
+// the saves after it are dropped: the file then holds what was saved before.
+class StoreSaveQueue
+{
+public:
+    StoreSaveQueue();
+    // Ends the saves asked for first.
+    ~StoreSaveQueue();
+    StoreSaveQueue(const StoreSaveQueue &) = delete;
+    StoreSaveQueue &operator=(const StoreSaveQueue &) = delete;
+
+    // Asks for SaveStore(store, number): program number, or 0 for the reagent names.
+    void save(const ProgramStore &store, int number);
+    // Waits until every save asked for has ended. False when one failed;
+    // error (when given) then tells why.
+    bool finish(QString *error = nullptr);
+
+private:
+    struct Job
+    {
+        ProgramStore store;
+        int number = 0;
+    };
+    void run();
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Job> m_jobs;
+    bool m_saving = false; // a job has been taken and is being written
+    bool m_stopping = false;
+    bool m_failed = false;
+    QString m_error;
+    std::thread m_thread; // started last, once the members above are ready
+};
