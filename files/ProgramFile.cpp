@@ -3,8 +3,6 @@
 #include "store/IniFile.h"
 #include "store/StoreFile.h"
 
-#include <QFile>
-
 namespace {
 
 const QByteArray ProgramSection = QByteArrayLiteral("Program");
@@ -24,15 +22,18 @@ bool ReadNumber(const IniFile &ini, const QByteArray &key, qint32 &field)
     return text && ParseWholeNumber(*text, field);
 }
 
-} // namespace
-
-bool FileExists(const QString &fileName)
+// The disk, with every file taken as new: what a file holds already is not
+// read, and is replaced as a whole.
+class NewFiles final : public FileAccess
 {
-    if (fileName.isEmpty())
-        return false;
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly);
-}
+public:
+    ReadResult read(const QString &, QByteArray &, QString *) const override
+    {
+        return ReadResult::Missing;
+    }
+};
+
+} // namespace
 
 std::optional<ProgramRecord> ReadProgramFile(const QString &fileName)
 {
@@ -57,13 +58,8 @@ std::optional<ProgramRecord> ReadProgramFile(const QString &fileName)
 std::optional<ProgramFileError> WriteProgramFile(const ProgramStore &store, int p,
                                                  const QString &fileName)
 {
-    if (FileExists(fileName)) {
-        QFile file(fileName);
-        if (!file.remove())
-            return ProgramFileError{ProgramFileError::Step::Delete, file.errorString()};
-    }
     QString reason;
-    if (!WriteProgramSection(store, p, fileName, false, &reason))
-        return ProgramFileError{ProgramFileError::Step::Write, reason};
+    if (!WriteProgramSection(store, p, fileName, false, &reason, NewFiles()))
+        return ProgramFileError{reason};
     return std::nullopt;
 }

@@ -11,9 +11,6 @@
 // that a file passes unchanged between this program and others that read it.
 // Nothing here shows a window.
 
-// Whether fileName can be opened for reading.
-bool FileExists(const QString &fileName);
-
 // Reads section "Program" of fileName into a fresh record. Every one of the 147
 // keys must be there, and every value but "Name" and "Type" must be a whole
 // signed 32-bit number; otherwise the file is no program file and the result
@@ -24,12 +21,11 @@ std::optional<ProgramRecord> ReadProgramFile(const QString &fileName);
 // Why WriteProgramFile failed.
 struct ProgramFileError
 {
-    enum class Step { Delete, Write };
-    Step step = Step::Write;
     QString reason; // the file system's words
 };
 
-// Writes program p of store as the only content of fileName: a file that is
-// there already is deleted first, whatever it holds.
+// Writes program p of store as the only content of fileName. A file that is
+// there already is replaced whatever it holds, in one step once the new one
+// is complete, so that a failed export leaves it as it was.
 std::optional<ProgramFileError> WriteProgramFile(const ProgramStore &store, int p,
                                                  const QString &fileName);

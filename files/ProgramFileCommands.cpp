@@ -30,11 +30,8 @@ QString ImportQuestion(const ProgramStore &store, int p)
 
 QString ExportFailure(const QString &fileName, const ProgramFileError &error)
 {
-    const QString file = QDir::toNativeSeparators(fileName);
-    const QString what = error.step == ProgramFileError::Step::Delete
-                             ? QStringLiteral("The file \"%1\" could not be replaced: %2")
-                             : QStringLiteral("The file \"%1\" could not be written: %2");
-    return what.arg(file, error.reason);
+    return QStringLiteral("The file \"%1\" could not be written: %2")
+        .arg(QDir::toNativeSeparators(fileName), error.reason);
 }
 
 } // namespace

@@ -143,10 +143,11 @@ bool SaveStore(const ProgramStore &store, int number, QString *error)
 }
 
 bool WriteProgramSection(const ProgramStore &store, int programNumber, const QString &fileName,
-                         bool numbered, QString *error)
+                         bool numbered, QString *error, const FileAccess &access)
 {
     const ProgramRecord &program = store.Programs[programNumber];
-    IniFile ini(fileName, numbered ? ProgramSectionName(programNumber) : QByteArray("Program"));
+    IniFile ini(fileName, numbered ? ProgramSectionName(programNumber) : QByteArray("Program"),
+                access);
     ini.WriteString("Name", program.Name);
     ini.WriteString("Duration", QByteArray::number(program.Duration));
     ini.WriteString("Type", TypeText(program.Type));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileAccess.h"
+
 #include "ProgramStore.h"
 
 #include <QString>
@@ -45,10 +47,12 @@ void LoadProgram(ProgramRecord &program, IniFile &ini, const QByteArray &section
 bool SaveStore(const ProgramStore &store, int number, QString *error = nullptr);
 
 // Writes program `programNumber` as one section of fileName: "ProgramNN" when
-// numbered, plain "Program" otherwise. Other sections and keys of the file
-// stay. True when the file was written; otherwise error, when given, tells why.
+// numbered, plain "Program" otherwise. Other sections and keys of the file, as
+// access reads it, stay. True when the file was written; otherwise error, when
+// given, tells why.
 bool WriteProgramSection(const ProgramStore &store, int programNumber, const QString &fileName,
-                         bool numbered, QString *error = nullptr);
+                         bool numbered, QString *error = nullptr,
+                         const FileAccess &access = FileAccess::Disk());
 
 // "Program" followed by the two-digit program number.
 QByteArray ProgramSectionName(int programNumber);

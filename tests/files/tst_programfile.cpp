@@ -1,3 +1,4 @@
+#include "ReadOnlyFolder.h"
 #include "files/ProgramFile.h"
 #include "store/StoreFile.h"
 
@@ -59,14 +60,13 @@ private slots:
 
     void writeThenRead_givesTheSameProgram();
     void write_fileHoldsOnlyTheProgramSection();
-    void write_undeletableFile_reportsTheDeleteStep();
-    void write_missingFolder_reportsTheWriteStepAndReason();
+    void write_unwritableFolder_keepsTheFileThere();
+    void write_missingFolder_reportsTheReason();
     void read_soundFile_data();
     void read_soundFile();
     void read_brokenFile_givesNothing_data();
     void read_brokenFile_givesNothing();
     void read_missingOrUnreadableFile_givesNothing();
-    void fileExists();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -129,26 +129,31 @@ void TestProgramFile::write_fileHoldsOnlyTheProgramSection()
     QCOMPARE(lines[148], "");
 }
 
-void TestProgramFile::write_undeletableFile_reportsTheDeleteStep()
+void TestProgramFile::write_unwritableFolder_keepsTheFileThere()
 {
-    // A file anyone can read and nobody (root included) can delete.
-    const QString file = u"/proc/version"_s;
-    if (!QFile::exists(file))
-        QSKIP("needs /proc");
+    const QString file = path(u"program.txt"_s);
+    const QByteArray before = "[Other]\r\nKey=kept\r\n";
+    writeFile(before, u"program.txt"_s);
     ProgramStore store;
+    ReadOnlyFolder readOnly(m_dir->path());
+    if (!readOnly.isReadOnly())
+        QSKIP("this file system lets this user write into any folder");
+
     const std::optional<ProgramFileError> error = WriteProgramFile(store, 1, file);
+
     QVERIFY(error);
-    QCOMPARE(error->step, ProgramFileError::Step::Delete);
     QVERIFY(!error->reason.isEmpty());
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
 }
 
-void TestProgramFile::write_missingFolder_reportsTheWriteStepAndReason()
+void TestProgramFile::write_missingFolder_reportsTheReason()
 {
     ProgramStore store;
     const std::optional<ProgramFileError> error =
         WriteProgramFile(store, 1, path(u"gone/program.txt"_s));
     QVERIFY(error);
-    QCOMPARE(error->step, ProgramFileError::Step::Write);
     QVERIFY(!error->reason.isEmpty());
 }
 
@@ -192,6 +197,10 @@ void TestProgramFile::read_soundFile_data()
     QTest::newRow("first of duplicate keys")
         << FileText("[Program]", sound + QList<QByteArray>{"Duration=999"})
         << QByteArray("Routine      ") << 0 << 90;
+    // Saved by an editor as UTF-8 with a mark: the name's "é" is one byte again.
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << "\xEF\xBB\xBF"_ba + FileText("[Program]", Replaced(sound, "Name", "Name=Caf\xC3\xA9"))
+        << QByteArray("Caf\xE9         ") << 0 << 90;
 }
 
 void TestProgramFile::read_soundFile()
@@ -259,15 +268,6 @@ void TestProgramFile::read_missingOrUnreadableFile_givesNothing()
     QVERIFY(!ReadProgramFile(path(u"missing.txt"_s)));
     QVERIFY(!ReadProgramFile(m_dir->path())); // a folder
     QVERIFY(!ReadProgramFile(QString()));
-}
-
-void TestProgramFile::fileExists()
-{
-    QVERIFY(FileExists(writeFile("x")));
-    QVERIFY(FileExists(writeFile({}, u"empty.txt"_s)));
-    QVERIFY(!FileExists(path(u"missing.txt"_s)));
-    QVERIFY(!FileExists(m_dir->path()));
-    QVERIFY(!FileExists(QString()));
 }
 
 QTEST_GUILESS_MAIN(TestProgramFile)

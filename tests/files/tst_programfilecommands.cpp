@@ -195,6 +195,7 @@ void TestProgramFileCommands::export_unnamedProgram_quotesAnEmptyName()
     importCurrent(file, Dialogs::Answer::No);
     QCOMPARE(m_f->dialogs().last().text,
              u"Program07 (\"\") will be overwritten. Are you sure?"_s + ImportNote);
+    QCOMPARE(Contents(storeFileName()), m_storeFile);
 }
 
 void TestProgramFileCommands::export_failure_data()
@@ -202,7 +203,7 @@ void TestProgramFileCommands::export_failure_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("start");
     QTest::newRow("folder missing") << u"gone/p.txt"_s << u"The file \""_s;
-    QTest::newRow("cannot be deleted") << u"/proc/version"_s << u"The file \"/proc/version\""_s;
+    QTest::newRow("cannot be replaced") << u"/proc/version"_s << u"The file \"/proc/version\""_s;
 }
 
 void TestProgramFileCommands::export_failure()
@@ -223,9 +224,7 @@ void TestProgramFileCommands::export_failure()
     // The message names the file and gives the reason; it never claims success.
     QVERIFY2(shown.text.startsWith(start), qPrintable(shown.text));
     QVERIFY2(shown.text.contains(QDir::toNativeSeparators(target)), qPrintable(shown.text));
-    QVERIFY2(shown.text.contains(file.startsWith(u'/') ? u"could not be replaced: "_s
-                                                       : u"could not be written: "_s),
-             qPrintable(shown.text));
+    QVERIFY2(shown.text.contains(u"could not be written: "_s), qPrintable(shown.text));
     QVERIFY(!shown.text.endsWith(u": "_s));
     QCOMPARE(Contents(target), before);
     QCOMPARE(Contents(storeFileName()), m_storeFile);
@@ -277,6 +276,7 @@ void TestProgramFileCommands::import_lowerCaseLm_importsAsEm()
     QCOMPARE(m_f->store().Programs[40].Type, 1);
     QCOMPARE(m_f->lines("lsVials").size(), 24);
     QCOMPARE(m_f->store().Programs[40].Vials[20], m_f->store().Programs[12].Vials[20]);
+    QCOMPARE(Contents(storeFileName()), m_storeFile);
 }
 
 void TestProgramFileCommands::import_answerNo_changesNothing()
