@@ -1,5 +1,7 @@
 #include "print/LogoPicture.h"
 
+#include "print/MetafilePicture.h"
+
 #include <QImageReader>
 
 namespace {
@@ -24,7 +26,9 @@ QImage LoadLogo(const QString &path)
         return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    return reader.read();
+    const QImage image = reader.read();
+    // Qt reads no metafiles; the system may draw them.
+    return image.isNull() ? LoadMetafile(path) : image;
 }
 
 std::optional<QSizeF> LogoPreviewSize(QSize pictureSize)

@@ -11,9 +11,9 @@
 // the square of the preview and of the page, its proportions kept. The ratio
 // of height to width is taken in single precision, as the layout's figures are.
 
-// The picture of file path through Qt's image readers (bmp, jpg, gif and png;
-// wmf and emf where a reader for them is installed). A null image for an empty
-// path or a file no reader can load.
+// The picture of file path through Qt's image readers (bmp, jpg, gif and
+// png), or a wmf or emf drawn by the system where it can (Windows). A null
+// image for an empty path or a file that cannot be loaded.
 QImage LoadLogo(const QString &path);
 
 // The preview's size in twips for a picture of pictureSize: 2715 twips on its

@@ -7,6 +7,7 @@
 #include "print/PrintCommands.h"
 #include "print/PrintJob.h"
 #include "print/PrinterCanvas.h"
+#include "print/RecordingCanvas.h"
 #include "ui/AppSettings.h"
 #include "ui/CurrentProgramView.h"
 
@@ -130,23 +131,25 @@ void TestPrintJob::pdf_programPage_elementsWhereTheLayoutPutsThem_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QPoint>("twips"); // where the text's top-left corner belongs
-    QTest::newRow("title") << u"Decalcify"_s << QPoint(1200, 1875);
-    QTest::newRow("Program 05") << u"Program"_s << QPoint(1500, 2550);
-    QTest::newRow("duration") << u"Duration:"_s << QPoint(450, 3600);
-    QTest::newRow("type") << u"Program"_s << QPoint(4200, 3600);
-    QTest::newRow("heading") << u"Pause/Cont."_s << QPoint(8775, 4350);
-    QTest::newRow("vial row") << u"Vial"_s << QPoint(1050, 4800);
-    QTest::newRow("row time") << u"12:00"_s << QPoint(5925, 4800);
-    QTest::newRow("row pause") << u"Pause"_s << QPoint(9075, 4800);
-    QTest::newRow("comment") << u"Histology"_s << QPoint(0, 450);
-    QTest::newRow("date") << u"14.03.24"_s << QPoint(750, 15000);
-    QTest::newRow("time") << u"09:05"_s << QPoint(9000, 15000);
+    QTest::addColumn<QString>("next"); // the word after it on its line, where it matters
+    QTest::newRow("title") << u"Decalcify"_s << QPoint(1200, 1875) << QString();
+    QTest::newRow("Program 05") << u"Program"_s << QPoint(1500, 2550) << u"05"_s;
+    QTest::newRow("duration") << u"Duration:"_s << QPoint(450, 3600) << QString();
+    QTest::newRow("type") << u"Program"_s << QPoint(4200, 3600) << QString();
+    QTest::newRow("heading") << u"Pause/Cont."_s << QPoint(8775, 4350) << QString();
+    QTest::newRow("vial row") << u"Vial"_s << QPoint(1050, 4800) << u"01:"_s;
+    QTest::newRow("row time") << u"12:00"_s << QPoint(5925, 4800) << QString();
+    QTest::newRow("row pause") << u"Pause"_s << QPoint(9075, 4800) << QString();
+    QTest::newRow("comment") << u"Histology"_s << QPoint(0, 450) << QString();
+    QTest::newRow("date") << u"14.03.24"_s << QPoint(750, 15000) << QString();
+    QTest::newRow("time") << u"09:05"_s << QPoint(9000, 15000) << QString();
 }
 
 void TestPrintJob::pdf_programPage_elementsWhereTheLayoutPutsThem()
 {
     QFETCH(QString, word);
     QFETCH(QPoint, twips);
+    QFETCH(QString, next);
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = file(u"program5.pdf"_s);
     PrintToPdf(printer, pdf);
@@ -167,6 +170,16 @@ void TestPrintJob::pdf_programPage_elementsWhereTheLayoutPutsThem()
                               .arg(expected.y());
     QVERIFY2(qAbs(found.box.left() - expected.x()) < Tolerance, qPrintable(where));
     QVERIFY2(qAbs(found.box.top() - expected.y()) < Tolerance, qPrintable(where));
+    if (next.isEmpty())
+        return;
+    PdfWord after;
+    for (const PdfWord &w : words) {
+        if (w.page == found.page && qAbs(w.box.top() - found.box.top()) < Tolerance &&
+            w.box.left() > found.box.right() &&
+            (after.text.isEmpty() || w.box.left() < after.box.left()))
+            after = w;
+    }
+    QCOMPARE(after.text, next);
 }
 
 void TestPrintJob::pdf_reagentList_andRunOfPrograms()
@@ -220,11 +233,15 @@ void TestPrintJob::job_abortedDocument_leavesNoFile()
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = file(u"half.pdf"_s);
     PrintToPdf(printer, pdf);
-    PrinterCanvas canvas(printer);
-    QVERIFY(canvas.begin());
-    canvas.text({0, 0}, u"page one"_s, TextStyle{});
-    QVERIFY(canvas.newPage());
-    canvas.abort();
+    // The printer takes page one, then refuses what page two holds: the
+    // document begun is cancelled, not ended with one page.
+    RecordingCanvas pages;
+    pages.text({0, 0}, u"page one"_s, TextStyle{});
+    pages.newPage();
+    pages.picture(QImage(), QRectF(0, 0, 100, 100));
+
+    QVERIFY(!PrintPages(printer, pages));
+
     QVERIFY(!QFile::exists(pdf));
 }
 
