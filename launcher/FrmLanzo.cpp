@@ -97,6 +97,8 @@ void FrmLanzo::ShowWarning(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Quenor - Installation"), text,
                     QMessageBox::Ok, parent);
+    // A path is shown as it stands, never taken for markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

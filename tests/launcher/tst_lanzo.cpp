@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -131,6 +133,7 @@ private slots:
     void install_cannotStart_warnsWithPathAndEnds_data();
     void install_cannotStart_warnsWithPathAndEnds();
     void installerPath_resolvedAgainstWorkingDirectory();
+    void warning_exclamationWithOkAndPlainText();
 };
 
 void TestLanzo::window_borderlessCentredPicture()
@@ -327,6 +330,37 @@ void TestLanzo::installerPath_resolvedAgainstWorkingDirectory()
     QCOMPARE(InstallerRelativePath(), u"../Setup/setup"_s);
 #endif
     QCOMPARE(InstallerPath(), disc.setupPath());
+}
+
+void TestLanzo::warning_exclamationWithOkAndPlainText()
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::StandardButtons buttons;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        icon = box->icon();
+        title = box->windowTitle();
+        text = box->text();
+        format = box->textFormat();
+        buttons = box->standardButtons();
+        box->accept();
+    });
+    poll.start(10);
+
+    FrmLanzo::ShowWarning(nullptr, u"<b>C:\\Setup</b>"_s);
+
+    QCOMPARE(icon, QMessageBox::Warning);
+    QCOMPARE(title, u"Quenor - Installation"_s);
+    QCOMPARE(text, u"<b>C:\\Setup</b>"_s);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 QTEST_MAIN(TestLanzo)
