@@ -41,3 +41,12 @@ private:
     QByteArray m_data;
     qsizetype m_pos = 0;
 };
+
+// Whether data begins with the bytes of a byte-order mark. Text whose first
+// characters are those bytes cannot be told from a mark once written in
+// Windows-1252; such a file is its own kind, and the harnesses leave it aside.
+inline bool StartsWithMark(const QByteArray &data)
+{
+    return data.startsWith("\xEF\xBB\xBF") || data.startsWith("\xFF\xFE") ||
+           data.startsWith("\xFE\xFF");
+}

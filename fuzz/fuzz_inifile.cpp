@@ -153,12 +153,6 @@ Reading ExpectedAfterWrite(QByteArray value)
     return {IniFile::ReadOk, value};
 }
 
-bool StartsWithMark(const QByteArray &data)
-{
-    return data.startsWith("\xEF\xBB\xBF") || data.startsWith("\xFF\xFE") ||
-           data.startsWith("\xFE\xFF");
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -195,8 +189,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(before.replaced == (pending ? 1 : 0), "the file was written without a change");
     if (!pending)
         return 0; // the same value: the file stays as it was
-    // Text whose first characters are the bytes of a mark cannot be told from a mark
-    // once written in Windows-1252; such a file is its own kind and left aside.
     if (StartsWithMark(before.written))
         return 0;
 

@@ -39,11 +39,13 @@ void CheckShape(const ProgramStore &store)
 
 // A name as the editor stores it: printable Windows-1252, padded to 13 bytes.
 // Never blank, and never beginning with "DefaultValue", which the INI reading
-// takes for a missing key: a program with such a name loads as an unnamed
-// one, whatever its section holds, as the store's rules say.
+// takes for a missing key (a program with such a name loads as an unnamed
+// one, whatever its section holds, as the store's rules say), nor with a
+// quote, since the reading takes off a pair of quotes around a value.
 QByteArray EditorName(QByteArray bytes)
 {
-    if (bytes.isEmpty() || bytes.startsWith("DefaultValue"))
+    if (bytes.isEmpty() || bytes.startsWith("DefaultValue") || bytes.startsWith('"') ||
+        bytes.startsWith('\''))
         bytes.prepend('x');
     for (char &c : bytes) {
         if (static_cast<unsigned char>(c) < 0x21 || c == 0x7F)
@@ -78,10 +80,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         ProgramRecord &program = store.Programs[number];
         program.Name = name;
         program.Type = 1 - program.Type;
-        program.Vials[24].Min += 1;
+        program.Vials[24].Min ^= 1; // another value, whatever the file held
         RecomputeDuration(program);
     }
     FUZZ_CHECK(SaveStore(store, number), "the save failed");
+    {
+        QFile in(path);
+        FUZZ_CHECK(in.open(QIODevice::ReadOnly), "cannot read the saved file");
+        if (StartsWithMark(in.read(3)))
+            return 0;
+    }
 
     const ProgramStore saved = Load();
     CheckShape(saved);

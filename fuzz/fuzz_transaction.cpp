@@ -161,6 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         bool confirmed = false;
         const int result = ReadMemory(run, address, &confirmed);
         FUZZ_CHECK(script.transactions >= 1 && script.transactions <= 5, "read transactions");
+        FUZZ_CHECK(confirmed || script.transactions == 5, "gave up before five attempts");
         if (confirmed) {
             const QByteArray &reply = script.last;
             FUZZ_CHECK(reply.startsWith("?125") && reply != "?12500000000", reply);
