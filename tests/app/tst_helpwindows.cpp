@@ -100,6 +100,7 @@ void TestHelpWindows::requirements_fixedCentredWindow()
     QVERIFY(qAbs(seen.geometry.center().y() - screen.center().y()) <= 3);
     // (120, 120, 6135, 3855) twips, Arial 9.75 pt (or the sans-serif font that stands in).
     QCOMPARE(seen.boxGeometry, QRect(8, 8, 409, 257));
+    QCOMPARE(seen.fontFamily, u"Arial"_s);
     QCOMPARE(seen.pointSize, 9.75);
     QCOMPARE(seen.accessibleName, u"System Requirements"_s);
     QVERIFY(f.dialogs().shown().isEmpty());

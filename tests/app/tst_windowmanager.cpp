@@ -216,8 +216,9 @@ void TestWindowManager::savedPosition_frameKeptOnScreen_data()
 {
     QTest::addColumn<QString>("top");
     QTest::addColumn<QString>("left");
-    QTest::addColumn<QString>("expectTop");  // "bottom", "centre" or pixels of the frame
-    QTest::addColumn<QString>("expectLeft"); // "right", "centre" or pixels
+    // "far" (against the screen's far edge), "centre" or pixels of the frame
+    QTest::addColumn<QString>("expectTop");
+    QTest::addColumn<QString>("expectLeft");
 
     QTest::newRow("above and left of the screen") << u"-600"_s << u"-900"_s << u"0"_s << u"0"_s;
     QTest::newRow("below and right of the screen")

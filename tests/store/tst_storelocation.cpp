@@ -59,6 +59,10 @@ void TestStoreLocation::storeFolder_data()
         << false << false << true << u"user"_s << QByteArray("Own");
     QTest::newRow("read-only, file beside only")
         << false << true << false << u"user"_s << QByteArray();
+    QTest::newRow("writable, a file in each")
+        << true << true << true << u"program"_s << QByteArray("Beside");
+    QTest::newRow("read-only, a file in each")
+        << false << true << true << u"user"_s << QByteArray("Own");
 }
 
 // The folder is chosen at start, the store loads from it and the first save
