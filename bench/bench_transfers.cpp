@@ -2,11 +2,10 @@
 // instrument emulator in its own process, over a pty at 9600 baud: a program
 // sent (138 transactions), an EM program and an LM program read (138 and 78)
 // and all reagent names read (2,600); with --whole, the whole instrument read
-// (with 20 and with 99 named programs) and sent. For each it prints the time
-// the characters need on the wire, the time measured and their ratio, the
-// share of one core this process used, and the longest time the event loop
-// went without looking for events (how long the window could not repaint or
-// react).
+// (with 20 and with 99 named programs) and sent; with --send-all, only sent. For each it prints the
+// time the characters need on the wire, the time measured and their ratio, the share of one core
+// this process used, and the longest time the event loop went without looking for events (how long
+// the window could not repaint or react).
 
 #include "app/FrmMain.h"
 #include "store/StoreFile.h"
@@ -245,12 +244,15 @@ bool SingleTransfers(StallMeter &stalls)
 
 // Reads and sends the whole instrument: an instrument with 20 named programs
 // and one with 99. A whole read takes 13 name bytes of an unnamed program and
-// the whole of a named one; a whole send writes every byte of all 99.
-bool WholeInstrument(StallMeter &stalls)
+// the whole of a named one; a whole send writes every byte of all 99. With
+// sendOnly, the send alone.
+bool WholeInstrument(StallMeter &stalls, bool sendOnly)
 {
     QTemporaryDir seeds;
     bool ok = true;
     for (const int named : {20, 99}) {
+        if (sendOnly && named != ProgramCount)
+            continue;
         const QString seed = seeds.filePath(QStringLiteral("named%1/").arg(named));
         ProgramStore store = InstrumentStore(named);
         store.AppPath = seed;
@@ -262,8 +264,9 @@ bool WholeInstrument(StallMeter &stalls)
             return false;
         const int reads = ReagentCount * NameWidth + ProgramCount * NameWidth + named * 125;
         const QByteArray name = "read all, " + QByteArray::number(named) + " named";
-        ok &= Measure({name.constData(), reads, qint64(reads) * ReadChars}, 1, stalls,
-                      setup.dialogs, [&] { setup.find<QAction>("mnReadAll")->trigger(); });
+        if (!sendOnly)
+            ok &= Measure({name.constData(), reads, qint64(reads) * ReadChars}, 1, stalls,
+                          setup.dialogs, [&] { setup.find<QAction>("mnReadAll")->trigger(); });
         if (named == ProgramCount) {
             const int writes = ReagentCount * NameWidth + ProgramCount * 138;
             ok &= Measure({"send all", writes, qint64(writes) * WriteChars}, 1, stalls,
@@ -280,7 +283,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bool whole = QCoreApplication::arguments().contains(QStringLiteral("--whole"));
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool sendOnly = arguments.contains(QStringLiteral("--send-all"));
+    const bool whole = sendOnly || arguments.contains(QStringLiteral("--whole"));
     StallMeter stalls;
-    return (whole ? WholeInstrument(stalls) : SingleTransfers(stalls)) ? 0 : 1;
+    return (whole ? WholeInstrument(stalls, sendOnly) : SingleTransfers(stalls)) ? 0 : 1;
 }

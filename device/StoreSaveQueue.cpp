@@ -2,19 +2,43 @@
 
 #include "store/StoreFile.h"
 
+#include <QThread>
+
+#include <functional>
+
+namespace {
+
+// A thread that runs one function.
+class FunctionThread final : public QThread
+{
+public:
+    explicit FunctionThread(std::function<void()> function)
+        : m_function(std::move(function))
+    {}
+
+private:
+    void run() override { m_function(); }
+
+    std::function<void()> m_function;
+};
+
+} // namespace
+
 StoreSaveQueue::StoreSaveQueue()
-    : m_thread([this] { run(); })
-{}
+    : m_thread(std::make_unique<FunctionThread>([this] { run(); }))
+{
+    m_thread->start();
+}
 
 StoreSaveQueue::~StoreSaveQueue()
 {
     finish();
     {
-        const std::lock_guard lock(m_mutex);
+        const QMutexLocker lock(&m_mutex);
         m_stopping = true;
     }
-    m_changed.notify_all();
-    m_thread.join();
+    m_changed.wakeAll();
+    m_thread->wait();
 }
 
 void StoreSaveQueue::save(const ProgramStore &store, int number)
@@ -28,16 +52,17 @@ void StoreSaveQueue::save(const ProgramStore &store, int number)
     else
         job.store.Programs[number] = store.Programs[number];
     {
-        const std::lock_guard lock(m_mutex);
+        const QMutexLocker lock(&m_mutex);
         m_jobs.push_back(std::move(job));
     }
-    m_changed.notify_all();
+    m_changed.wakeAll();
 }
 
 bool StoreSaveQueue::finish(QString *error)
 {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_jobs.empty() && !m_saving; });
+    QMutexLocker lock(&m_mutex);
+    while (!m_jobs.empty() || m_saving)
+        m_changed.wait(&m_mutex);
     if (m_failed && error)
         *error = m_error;
     return !m_failed;
@@ -45,27 +70,28 @@ bool StoreSaveQueue::finish(QString *error)
 
 void StoreSaveQueue::run()
 {
-    std::unique_lock lock(m_mutex);
+    QMutexLocker lock(&m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+        while (!m_stopping && m_jobs.empty())
+            m_changed.wait(&m_mutex);
         if (m_jobs.empty())
             return; // stopping, with nothing left to save
         Job job = std::move(m_jobs.front());
         m_jobs.pop_front();
         if (m_failed) {
-            m_changed.notify_all(); // dropped: a wait for the queue to empty may end
+            m_changed.wakeAll(); // dropped: a wait for the queue to empty may end
             continue;
         }
         m_saving = true;
         lock.unlock();
         QString error;
         const bool saved = SaveStore(job.store, job.number, &error);
-        lock.lock();
+        lock.relock();
         m_saving = false;
         if (!saved) {
             m_failed = true;
             m_error = error;
         }
-        m_changed.notify_all();
+        m_changed.wakeAll();
     }
 }

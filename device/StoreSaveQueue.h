@@ -2,12 +2,14 @@
 
 #include "store/ProgramStore.h"
 
+#include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 
-#include <condition_variable>
 #include <deque>
-#include <mutex>
-#include <thread>
+#include <memory>
+
+class QThread;
 
 // Saves to Quenor.ini on a thread of their own, one after another in the
 // order asked, so that a transfer of many programs does not leave the serial
@@ -37,12 +39,12 @@ private:
     };
     void run();
 
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
+    QMutex m_mutex;
+    QWaitCondition m_changed;
     std::deque<Job> m_jobs;
     bool m_saving = false; // a job has been taken and is being written
     bool m_stopping = false;
     bool m_failed = false;
     QString m_error;
-    std::thread m_thread; // started last, once the members above are ready
+    std::unique_ptr<QThread> m_thread;
 };
