@@ -11,7 +11,9 @@ class QProgressBar;
 // at most every MinPaintGapMs, and always at the first and the last step:
 // every repaint costs the event loop a turn that the serial line could use,
 // and a bar that moves 10 times a second looks as smooth as one that moves
-// 40 times.
+// 40 times. Between the first and the last step the screen is painted when
+// the event loop next turns, while the transfer awaits its next reply, never
+// between a reply and the request after it.
 class ProgressDisplay
 {
 public:
