@@ -7,6 +7,7 @@
 #include "store/StoreFile.h"
 #include "ui/AppSettings.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <memory>
@@ -59,6 +60,13 @@ inline ProgramStore ReloadedStore(const MainWindowFixture &f)
     ProgramStore store;
     LoadStore(store, f.folder());
     return store;
+}
+
+// How the message of a save of f's Quenor.ini that failed begins; the reason follows.
+inline QString NotSavedBeginning(const MainWindowFixture &f)
+{
+    return QDir::toNativeSeparators(f.folder() + QStringLiteral("/Quenor.ini")) +
+           QStringLiteral(" could not be saved: ");
 }
 
 // The request line of a byte read, as the instrument records it: "!125,2258".

@@ -708,8 +708,7 @@ void TestTransfers::readOnlyFolder_saveFailure_keepsTheDataInMemory()
     QCOMPARE(f->dialogs().shown().size(), operation == Operation::SendProgram ? 2 : 1);
     const ScriptedDialogs::Shown message = f->dialogs().last();
     QCOMPARE(message.title, title);
-    const QString path = QDir::toNativeSeparators(f->folder() + u"/Quenor.ini"_s);
-    QVERIFY2(message.text.startsWith(path + u" could not be saved: "_s), qPrintable(message.text));
+    QVERIFY2(message.text.startsWith(NotSavedBeginning(*f)), qPrintable(message.text));
     QVERIFY2(message.text.endsWith(u"."_s), qPrintable(message.text));
     QCOMPARE(message.icon, Dialogs::Icon::Exclamation);
     QCOMPARE(message.buttons, Dialogs::Buttons::Ok);

@@ -356,8 +356,7 @@ void TestWholeInstrument::readOnlyFolder_stopsAndSaysWhere()
     QCOMPARE(StoreFileBytes(*f), file);
     const ScriptedDialogs::Shown message = f->dialogs().last();
     QCOMPARE(message.title, title);
-    const QString path = QDir::toNativeSeparators(f->folder() + u"/Quenor.ini"_s);
-    QVERIFY2(message.text.startsWith(path + u" could not be saved: "_s), qPrintable(message.text));
+    QVERIFY2(message.text.startsWith(NotSavedBeginning(*f)), qPrintable(message.text));
     QVERIFY2(message.text.endsWith(u".\r\n\r\n"_s + report), qPrintable(message.text));
     QCOMPARE(message.icon, Dialogs::Icon::Exclamation);
     QCOMPARE(f->dialogs().shown().size(), send ? 2 : 1);
