@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "ReadOnlyFolder.h"
 #include "files/ProgramFile.h"
 #include "store/StoreFile.h"
@@ -60,7 +61,8 @@ private slots:
 
     void writeThenRead_givesTheSameProgram();
     void write_fileHoldsOnlyTheProgramSection();
-    void write_unwritableFolder_keepsTheFileThere();
+    void write_fails_keepsTheFileThere_data();
+    void write_fails_keepsTheFileThere();
     void write_missingFolder_reportsTheReason();
     void read_soundFile_data();
     void read_soundFile();
@@ -129,17 +131,35 @@ void TestProgramFile::write_fileHoldsOnlyTheProgramSection()
     QCOMPARE(lines[148], "");
 }
 
-void TestProgramFile::write_unwritableFolder_keepsTheFileThere()
+void TestProgramFile::write_fails_keepsTheFileThere_data()
 {
+    QTest::addColumn<bool>("fullDisk"); // else a folder that takes no new file
+    QTest::newRow("read-only folder") << false;
+#ifdef Q_OS_UNIX
+    QTest::newRow("full disk") << true;
+#endif
+}
+
+void TestProgramFile::write_fails_keepsTheFileThere()
+{
+    QFETCH(bool, fullDisk);
     const QString file = path(u"program.txt"_s);
     const QByteArray before = "[Other]\r\nKey=kept\r\n";
     writeFile(before, u"program.txt"_s);
     ProgramStore store;
-    ReadOnlyFolder readOnly(m_dir->path());
-    if (!readOnly.isReadOnly())
-        QSKIP("this file system lets this user write into any folder");
-
-    const std::optional<ProgramFileError> error = WriteProgramFile(store, 1, file);
+    std::optional<ProgramFileError> error;
+    if (fullDisk) {
+#ifdef Q_OS_UNIX
+        const FileSizeLimit full(64); // the old file fits, the new one does not
+        QVERIFY(full.isSet());
+        error = WriteProgramFile(store, 1, file);
+#endif
+    } else {
+        ReadOnlyFolder readOnly(m_dir->path());
+        if (!readOnly.isReadOnly())
+            QSKIP("this file system lets this user write into any folder");
+        error = WriteProgramFile(store, 1, file);
+    }
 
     QVERIFY(error);
     QVERIFY(!error->reason.isEmpty());
