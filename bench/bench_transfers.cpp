@@ -2,10 +2,11 @@
 // instrument emulator in its own process, over a pty at 9600 baud: a program
 // sent (138 transactions), an EM program and an LM program read (138 and 78)
 // and all reagent names read (2,600); with --whole, the whole instrument read
-// (with 20 and with 99 named programs) and sent; with --send-all, only sent. For each it prints the
-// time the characters need on the wire, the time measured and their ratio, the share of one core
-// this process used, and the longest time the event loop went without looking for events (how long
-// the window could not repaint or react).
+// (with 20 and with 99 named programs) and sent; with --send-all, only sent.
+// For each it prints the time the characters need on the wire, the time
+// measured and their ratio, the share of one core this process used, and the
+// longest time the event loop went without looking for events (how long the
+// window could not repaint or react).
 
 #include "app/FrmMain.h"
 #include "store/StoreFile.h"

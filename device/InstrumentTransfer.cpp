@@ -86,11 +86,10 @@ void InstrumentTransfer::run(Direction direction)
                           : notSaved      ? Ending::NotSaved
                                           : Ending::Complete;
     const Cause cause = m_link.isOpen() ? Cause::NoAnswer : Cause::ConnectionLost;
-    QString text =
+    const QString report =
         WholeTransferReport(direction, ending, progress.reagentsDone, progress.programsDone, cause);
-    if (notSaved)
-        text = NotSaved(StoreFileName(m_store.AppPath), progress.saveError) +
-               QStringLiteral("\r\n\r\n") + text;
+    const QString text =
+        notSaved ? NotSaved(StoreFileName(m_store.AppPath), progress.saveError, report) : report;
     m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(TitleOf(direction)), text,
                       progress.failed || notSaved ? Dialogs::Icon::Exclamation
                                                   : Dialogs::Icon::Information,

@@ -16,11 +16,10 @@ class WholeTransferWork;
 // programs onto the instrument, in one operation the user watches in a
 // progress window and can cancel: the 200 names first, then programs 1 to 99,
 // each saved to Quenor.ini as it completes (the names once all are done),
-// while the next one moves. A
-// byte that no attempt confirms, or a save that fails, stops the whole
-// operation; nothing read half is committed, nothing sent half is saved as
-// sent. A whole read takes an unnamed program from its 13 name bytes and
-// reads no more of it.
+// while the next one moves. A byte that no attempt confirms, or a save that
+// fails, stops the whole operation; nothing read half is committed, nothing
+// sent half is saved as sent. A whole read takes an unnamed program from its
+// 13 name bytes and reads no more of it.
 class InstrumentTransfer
 {
 public:

@@ -4,28 +4,8 @@
 
 #include <QThread>
 
-#include <functional>
-
-namespace {
-
-// A thread that runs one function.
-class FunctionThread final : public QThread
-{
-public:
-    explicit FunctionThread(std::function<void()> function)
-        : m_function(std::move(function))
-    {}
-
-private:
-    void run() override { m_function(); }
-
-    std::function<void()> m_function;
-};
-
-} // namespace
-
 StoreSaveQueue::StoreSaveQueue()
-    : m_thread(std::make_unique<FunctionThread>([this] { run(); }))
+    : m_thread(QThread::create([this] { run(); }))
 {
     m_thread->start();
 }

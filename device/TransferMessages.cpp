@@ -75,10 +75,11 @@ QString ReadAllStopped(int n, Cause cause)
            QStringLiteral("The names read before it have been kept.");
 }
 
-QString NotSaved(const QString &fileName, const QString &reason)
+QString NotSaved(const QString &fileName, const QString &reason, const QString &then)
 {
-    return QDir::toNativeSeparators(fileName) + QStringLiteral(" could not be saved: ") + reason +
-           u'.';
+    const QString text = QDir::toNativeSeparators(fileName) +
+                         QStringLiteral(" could not be saved: ") + reason + u'.';
+    return then.isEmpty() ? text : text + Paragraph + then;
 }
 
 QString SendAllQuestion()

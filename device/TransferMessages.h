@@ -33,8 +33,9 @@ QString ReagentNotRead(int n, Cause cause);
 QString ReagentNotSent(int n, const QByteArray &name, Cause cause);
 QString ReadAllStopped(int n, Cause cause);
 
-// A store file that could not be written.
-QString NotSaved(const QString &fileName, const QString &reason);
+// A store file that could not be written; with then, a paragraph of what
+// followed from it.
+QString NotSaved(const QString &fileName, const QString &reason, const QString &then = {});
 
 // The whole instrument in one operation.
 enum class Direction { Read, Send };
@@ -52,8 +53,8 @@ QString TimeLeft(qint64 seconds);
 
 // How a whole transfer ended, and what it had done: reagent names done
 // (0-200), then programs done (0-99). A cancelled or failed transfer stopped
-// at the item after the last one done; one whose save failed (NotSaved,
-// told of by NotSaved() before this text) stopped after the last one done.
+// at the item after the last one done; one whose save failed (NotSaved, the
+// text for NotSaved()'s then) stopped after the last one done.
 enum class Ending { Complete, Cancelled, Failed, NotSaved };
 QString WholeTransferReport(Direction direction, Ending ending, int reagentsDone, int programsDone,
                             Cause cause = Cause::NoAnswer);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "FileAccess.h"
-
 #include "ProgramStore.h"
 
 #include <QString>
