@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileBytes.h"
 #include "IsolatedPorts.h"
 #include "MainWindowFixture.h"
 #include "emulator/InstrumentModel.h"
@@ -50,8 +51,7 @@ inline std::unique_ptr<MainWindowFixture> ConnectedWindow(Instrument &instrument
 
 inline QByteArray StoreFileBytes(const MainWindowFixture &f)
 {
-    QFile file(StoreFileName(WithTrailingSeparator(f.folder())));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return FileBytes(StoreFileName(WithTrailingSeparator(f.folder())));
 }
 
 // The store as Quenor.ini now holds it.

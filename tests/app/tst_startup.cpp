@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "FileBytes.h"
 #include "IsolatedPorts.h"
 #include "MainWindowFixture.h"
 #include "ScriptedDialogs.h"
@@ -133,12 +134,6 @@ private:
     QProgressBar *m_bar = nullptr;
     int m_lastBar = -1;
 };
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -310,7 +305,7 @@ void TestStartup::startAndShutdown_neverWriteTheStoreFile()
 {
     WriteStoreFile(SampleStore(), m_folder->path());
     const QString path = m_folder->filePath(QStringLiteral("Quenor.ini"));
-    const QByteArray before = ReadFile(path);
+    const QByteArray before = FileBytes(path);
     const QDateTime modified = QFileInfo(path).lastModified();
 
     ScriptedDialogs dialogs;
@@ -322,7 +317,7 @@ void TestStartup::startAndShutdown_neverWriteTheStoreFile()
     QCOMPARE(app.store().Programs[1].Name, QByteArray("OvernightX   "));
     app.mainWindow()->close();
 
-    QCOMPARE(ReadFile(path), before);
+    QCOMPARE(FileBytes(path), before);
     QCOMPARE(QFileInfo(path).lastModified(), modified);
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{QStringLiteral("Quenor.ini")});

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "ReadOnlyFolder.h"
 #include "device/StoreSaveQueue.h"
 #include "store/StoreFile.h"
@@ -27,12 +28,6 @@ ProgramStore Loaded(const QTemporaryDir &folder)
     ProgramStore store;
     LoadStore(store, folder.path());
     return store;
-}
-
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -85,7 +80,7 @@ void TestStoreSaveQueue::failedSave_dropsTheRestAndTellsWhy()
     store.Programs[1].Name = FitName("Before", false);
     QVERIFY(SaveStore(store, 1));
     const QString path = QDir(folder.path()).filePath(u"Quenor.ini"_s);
-    const QByteArray before = Contents(path);
+    const QByteArray before = FileBytes(path);
     StoreSaveQueue saves;
     {
         ReadOnlyFolder readOnly(folder.path());
@@ -101,7 +96,7 @@ void TestStoreSaveQueue::failedSave_dropsTheRestAndTellsWhy()
     store.Programs[3].Name = FitName("Dropped", false);
     saves.save(store, 3);
     QVERIFY(!saves.finish());
-    QCOMPARE(Contents(path), before);
+    QCOMPARE(FileBytes(path), before);
 }
 
 QTEST_GUILESS_MAIN(TestStoreSaveQueue)

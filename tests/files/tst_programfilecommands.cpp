@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "MainWindowFixture.h"
 #include "ui/AppSettings.h"
 
@@ -28,12 +29,6 @@ ProgramStore FilesStore()
     target.Vials[1] = Step(9, 3, 0, 5, 0, 60);
     RecomputeDuration(target);
     return store;
-}
-
-QByteArray Contents(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void WriteFile(const QString &file, const QByteArray &content)
@@ -90,7 +85,7 @@ void TestProgramFileCommands::init()
 {
     AppSettings::Open().clear();
     m_f = std::make_unique<MainWindowFixture>(FilesStore());
-    m_storeFile = Contents(storeFileName());
+    m_storeFile = FileBytes(storeFileName());
     QVERIFY(!m_storeFile.isEmpty());
 }
 
@@ -135,7 +130,7 @@ void TestProgramFileCommands::exportThenImport_copiesProgram12Into40()
     QCOMPARE(save.start, QString());
     checkMessage(u"Export Program"_s, u"Program12 (\"Routine 12h\") has been saved."_s,
                  Dialogs::Icon::Information);
-    QVERIFY(Contents(file).startsWith("[Program]\r\nName=Routine 12h  \r\nDuration="));
+    QVERIFY(FileBytes(file).startsWith("[Program]\r\nName=Routine 12h  \r\nDuration="));
 
     m_f->showProgram(40);
     importCurrent(file, Dialogs::Answer::Yes);
@@ -166,7 +161,7 @@ void TestProgramFileCommands::exportThenImport_copiesProgram12Into40()
     QCOMPARE(m_f->store().Programs[12], program12);
     QVERIFY(!IsChanged(m_f->store(), 40));
     QCOMPARE(ChangedPrograms(m_f->store()), QList<int>());
-    QCOMPARE(Contents(storeFileName()), m_storeFile);
+    QCOMPARE(FileBytes(storeFileName()), m_storeFile);
 }
 
 void TestProgramFileCommands::export_ontoFileWithOtherSections_leavesOnlyTheProgram()
@@ -177,11 +172,11 @@ void TestProgramFileCommands::export_ontoFileWithOtherSections_leavesOnlyTheProg
     exportCurrent(file);
     checkMessage(u"Export Program"_s, u"Program05 (\"Decalcify\") has been saved."_s,
                  Dialogs::Icon::Information);
-    const QByteArray written = Contents(file);
+    const QByteArray written = FileBytes(file);
     QVERIFY(written.startsWith("[Program]\r\nName=Decalcify    \r\n"));
     QCOMPARE(written.count('['), 1);
     QCOMPARE(written.count('\n'), 148);
-    QCOMPARE(Contents(storeFileName()), m_storeFile);
+    QCOMPARE(FileBytes(storeFileName()), m_storeFile);
 }
 
 void TestProgramFileCommands::export_unnamedProgram_quotesAnEmptyName()
@@ -195,7 +190,7 @@ void TestProgramFileCommands::export_unnamedProgram_quotesAnEmptyName()
     importCurrent(file, Dialogs::Answer::No);
     QCOMPARE(m_f->dialogs().last().text,
              u"Program07 (\"\") will be overwritten. Are you sure?"_s + ImportNote);
-    QCOMPARE(Contents(storeFileName()), m_storeFile);
+    QCOMPARE(FileBytes(storeFileName()), m_storeFile);
 }
 
 void TestProgramFileCommands::export_failure_data()
@@ -213,7 +208,7 @@ void TestProgramFileCommands::export_failure()
     if (file.startsWith(u'/') && !QFile::exists(file))
         QSKIP("needs /proc");
     const QString target = file.startsWith(u'/') ? file : m_f->folder() + u'/' + file;
-    const QByteArray before = Contents(target);
+    const QByteArray before = FileBytes(target);
 
     m_f->showProgram(2);
     exportCurrent(target);
@@ -226,8 +221,8 @@ void TestProgramFileCommands::export_failure()
     QVERIFY2(shown.text.contains(QDir::toNativeSeparators(target)), qPrintable(shown.text));
     QVERIFY2(shown.text.contains(u"could not be written: "_s), qPrintable(shown.text));
     QVERIFY(!shown.text.endsWith(u": "_s));
-    QCOMPARE(Contents(target), before);
-    QCOMPARE(Contents(storeFileName()), m_storeFile);
+    QCOMPARE(FileBytes(target), before);
+    QCOMPARE(FileBytes(storeFileName()), m_storeFile);
 }
 
 void TestProgramFileCommands::import_badFile_changesNothing_data()
@@ -261,7 +256,7 @@ void TestProgramFileCommands::import_badFile_changesNothing()
                  Dialogs::Icon::Exclamation);
     QCOMPARE(m_f->store().Programs[40], before);
     QCOMPARE(m_f->text("txtProgramName"), u"Old target"_s);
-    QCOMPARE(Contents(storeFileName()), m_storeFile);
+    QCOMPARE(FileBytes(storeFileName()), m_storeFile);
 }
 
 void TestProgramFileCommands::import_lowerCaseLm_importsAsEm()
@@ -269,14 +264,14 @@ void TestProgramFileCommands::import_lowerCaseLm_importsAsEm()
     m_f->showProgram(12);
     const QString file = m_f->folder() + u"/lm.txt"_s;
     exportCurrent(file);
-    WriteFile(file, Contents(file).replace("Type=LM", "Type=lm"));
+    WriteFile(file, FileBytes(file).replace("Type=LM", "Type=lm"));
 
     m_f->showProgram(40);
     importCurrent(file, Dialogs::Answer::Yes);
     QCOMPARE(m_f->store().Programs[40].Type, 1);
     QCOMPARE(m_f->lines("lsVials").size(), 24);
     QCOMPARE(m_f->store().Programs[40].Vials[20], m_f->store().Programs[12].Vials[20]);
-    QCOMPARE(Contents(storeFileName()), m_storeFile);
+    QCOMPARE(FileBytes(storeFileName()), m_storeFile);
 }
 
 void TestProgramFileCommands::import_answerNo_changesNothing()
@@ -291,7 +286,7 @@ void TestProgramFileCommands::import_answerNo_changesNothing()
     QVERIFY(m_f->dialogs().scriptFinished());
     QCOMPARE(m_f->dialogs().shown().size(), 2); // the file dialog and the question only
     QCOMPARE(m_f->store().Programs[40], before);
-    QCOMPARE(Contents(storeFileName()), m_storeFile);
+    QCOMPARE(FileBytes(storeFileName()), m_storeFile);
 }
 
 void TestProgramFileCommands::cancelledDialogs_doNothing()

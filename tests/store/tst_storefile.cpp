@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "store/IniFile.h"
 #include "store/StoreFile.h"
 
@@ -81,8 +82,7 @@ void TestStoreFile::writeStoreFile(const QByteArray &content)
 
 QByteArray TestStoreFile::storeFileContents() const
 {
-    QFile file(m_dir->filePath(QStringLiteral("Quenor.ini")));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return FileBytes(m_dir->filePath(QStringLiteral("Quenor.ini")));
 }
 
 ProgramStore TestStoreFile::load()

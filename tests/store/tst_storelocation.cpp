@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "store/StoreFile.h"
 #include "store/StoreLocation.h"
 
@@ -18,12 +19,6 @@ void WriteStoreWithProgramOne(const QString &folder, const QByteArray &name)
     QFile file(folder + u"/Quenor.ini"_s);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[Program01]\r\nName=" + name + "\r\nDuration=0\r\nType=EM\r\n");
-}
-
-QByteArray FileContents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -83,8 +78,8 @@ void TestStoreLocation::storeFolder()
         WriteStoreWithProgramOne(programFolder, "Beside");
     if (fileInUserFolder)
         WriteStoreWithProgramOne(userFolder, "Own");
-    const QByteArray besideBefore = FileContents(programFolder + u"/Quenor.ini"_s);
-    const QByteArray userBefore = FileContents(userFolder + u"/Quenor.ini"_s);
+    const QByteArray besideBefore = FileBytes(programFolder + u"/Quenor.ini"_s);
+    const QByteArray userBefore = FileBytes(userFolder + u"/Quenor.ini"_s);
 
     // The tests run as root, to whom a read-only folder is still writable: the
     // folder's write permission stands for what the probe would find.
@@ -106,8 +101,8 @@ void TestStoreLocation::storeFolder()
 
     const QString saved = folder + u"/Quenor.ini"_s;
     const QString other = (chosen == u"program" ? userFolder : programFolder) + u"/Quenor.ini"_s;
-    QVERIFY(FileContents(saved).contains("[Program02]\r\nName=Saved        \r\n"));
-    QCOMPARE(FileContents(other), chosen == u"program" ? userBefore : besideBefore);
+    QVERIFY(FileBytes(saved).contains("[Program02]\r\nName=Saved        \r\n"));
+    QCOMPARE(FileBytes(other), chosen == u"program" ? userBefore : besideBefore);
     if (chosen == u"program" && !fileInUserFolder)
         QVERIFY(!QFileInfo::exists(userFolder)); // nothing made in the user's folder
 
