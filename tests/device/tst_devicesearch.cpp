@@ -22,6 +22,8 @@ private slots:
     void scan_highestAnsweringPortWins_data();
     void scan_highestAnsweringPortWins();
     void wrongIdentity_notFound();
+    void replyInPieces_found_data();
+    void replyInPieces_found();
     void storedCommPort_data();
     void storedCommPort();
     void searchAgain_samePort_staysConnected();
@@ -154,6 +156,36 @@ void TestDeviceSearch::wrongIdentity_notFound()
     QCOMPARE(view.calls, QStringList{ConnectionView::NotConnectedCaption()});
     QCOMPARE(other.model.requests().size(), 1);
     QVERIFY(!AppSettings::Open().contains(AppSettings::CommPort));
+}
+
+void TestDeviceSearch::replyInPieces_found_data()
+{
+    QTest::addColumn<bool>("savedPort");
+    QTest::addColumn<int>("chunk");
+
+    // As a USB adapter delivers it at 9600 baud: the identity comes in several reads.
+    QTest::newRow("scanned, single bytes") << false << 1;
+    QTest::newRow("scanned, pieces of 4") << false << 4;
+    QTest::newRow("the saved port, single bytes") << true << 1;
+}
+
+void TestDeviceSearch::replyInPieces_found()
+{
+    QFETCH(bool, savedPort);
+    QFETCH(int, chunk);
+    EmulatedInstrument &instrument = addInstrument(9);
+    instrument.pty.setSplitReplies(chunk);
+    instrument.pty.setSplitGap(2);
+    if (savedPort)
+        StoreCommPort(QStringLiteral("9"));
+    SerialLink link(SearchPeriod);
+    link.ApplyLineSettings();
+    RecordingView view;
+    ConnectDevice(link, view);
+
+    QCOMPARE(view.calls, QStringList{ConnectionView::ConnectedCaption(9)});
+    QCOMPARE(instrument.model.requests().size(), 1);
+    QVERIFY(link.isOpen());
 }
 
 void TestDeviceSearch::storedCommPort_data()
