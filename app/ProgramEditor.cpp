@@ -306,13 +306,17 @@ void ProgramEditor::txtReadProgram_Change()
     txtProgramName->setText(FromWin1252(FitName(m_store.Programs[p].Name, true)));
     showDuration(p);
 
+    // The type change runs only when the selection changes, as the list's own
+    // change step would: a total as read from the instrument or the store file
+    // stays as it is while the program is merely shown.
+    const int typeEntry = m_store.Programs[p].Type == 0 ? 0 : 1;
+    const bool typeChanges = cbType->currentIndex() != typeEntry;
     {
         const QSignalBlocker blocker(cbType);
-        cbType->setCurrentIndex(m_store.Programs[p].Type == 0 ? 0 : 1);
+        cbType->setCurrentIndex(typeEntry);
     }
-    // Run also when the selection stays, so that the total shown is always the
-    // sum of the steps in use, whichever program was shown before.
-    cbType_Click();
+    if (typeChanges)
+        cbType_Click();
 
     {
         const QSignalBlocker blocker(lsVials);

@@ -149,14 +149,14 @@ void TestTransfers::readProgram_em_replacesTheLocalCopyAndSavesIt()
 
     f->click("cmdReadProgram");
 
-    // Saved as read; shown, its total becomes the sum of its steps.
+    // Saved and kept as read, the instrument's own total included: program 5
+    // was EM before, so showing it changes no type and recomputes nothing.
     QCOMPARE(ReloadedStore(*f).Programs[5], InstrumentEm());
-    ProgramRecord shown = InstrumentEm();
-    RecomputeDuration(shown);
-    QCOMPARE(f->store().Programs[5], shown);
+    QCOMPARE(f->store().Programs[5], InstrumentEm());
     QCOMPARE(instrument.model.requests().size(), 138);
-    // Shown again: the name and 24 lines of the program read, its total from its steps.
+    // Shown again: the name, total and 24 lines of the program read.
     QCOMPARE(f->text("txtProgramName"), u"Instrument EM"_s);
+    QCOMPARE(f->text("lblDuration"), u"Total Time: 205h 45min"_s);
     QCOMPARE(f->lines("lsVials").size(), 24);
     // The lines show the reagent names of this PC.
     QCOMPARE(f->lines("lsVials").at(0),
