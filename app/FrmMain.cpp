@@ -404,13 +404,11 @@ void FrmMain::setWholeWindowEnabled(bool enabled)
 
 bool FrmMain::mayDiscardEdits()
 {
-    const QList<int> changed = ChangedPrograms(m_store);
-    if (changed.isEmpty())
+    const QString unsent =
+        TransferMessages::UnsentChanges(ChangedPrograms(m_store), ChangedReagents(m_store));
+    if (unsent.isEmpty())
         return true;
-    QStringList programs;
-    for (const int p : changed)
-        programs.append(QStringLiteral("Program") + QString::fromLatin1(PadNumber(p, 2)));
-    const QString text = QStringLiteral("The changes to ") + programs.join(QStringLiteral(", ")) +
+    const QString text = QStringLiteral("The changes to ") + unsent +
                          QStringLiteral(" have not been sent to the Quenor."
                                         "\r\n\r\nExit and lose them?");
     return m_dialogs.message(this, QStringLiteral("Exit"), text, Dialogs::Icon::Question,

@@ -2,7 +2,7 @@
 // instrument emulator in its own process, over a pty at 9600 baud: a program
 // sent (138 transactions), an EM program and an LM program read (138 and 78)
 // and all reagent names read (2,600); with --whole, the whole instrument read
-// (with 20 and with 99 named programs) and sent; with --send-all, only sent.
+// and sent (16,262 transactions each way); with --send-all, only sent.
 // For each it prints the time the characters need on the wire, the time
 // measured and their ratio, the share of one core this process used, and the
 // longest time the event loop went without looking for events (how long the
@@ -243,37 +243,29 @@ bool SingleTransfers(StallMeter &stalls)
     return ok;
 }
 
-// Reads and sends the whole instrument: an instrument with 20 named programs
-// and one with 99. A whole read takes 13 name bytes of an unnamed program and
-// the whole of a named one; a whole send writes every byte of all 99. With
-// sendOnly, the send alone.
+// Reads and sends the whole instrument, one with 20 named programs: every
+// program is read whole (138 bytes each, the EM unnamed ones too) and sent
+// whole. With sendOnly, the send alone.
 bool WholeInstrument(StallMeter &stalls, bool sendOnly)
 {
     QTemporaryDir seeds;
-    bool ok = true;
-    for (const int named : {20, 99}) {
-        if (sendOnly && named != ProgramCount)
-            continue;
-        const QString seed = seeds.filePath(QStringLiteral("named%1/").arg(named));
-        ProgramStore store = InstrumentStore(named);
-        store.AppPath = seed;
-        for (int number = 0; number <= ProgramCount; ++number)
-            SaveStore(store, number);
+    const QString seed = seeds.path() + u'/';
+    ProgramStore store = InstrumentStore(20);
+    store.AppPath = seed;
+    store.SettledReagents = store.Reagents;
+    for (int number = 0; number <= ProgramCount; ++number)
+        SaveStore(store, number);
 
-        Setup setup;
-        if (!setup.start(seed + QStringLiteral("Quenor.ini")))
-            return false;
-        const int reads = ReagentCount * NameWidth + ProgramCount * NameWidth + named * 125;
-        const QByteArray name = "read all, " + QByteArray::number(named) + " named";
-        if (!sendOnly)
-            ok &= Measure({name.constData(), reads, qint64(reads) * ReadChars}, 1, stalls,
-                          setup.dialogs, [&] { setup.find<QAction>("mnReadAll")->trigger(); });
-        if (named == ProgramCount) {
-            const int writes = ReagentCount * NameWidth + ProgramCount * 138;
-            ok &= Measure({"send all", writes, qint64(writes) * WriteChars}, 1, stalls,
-                          setup.dialogs, [&] { setup.find<QAction>("mnSendAll")->trigger(); });
-        }
-    }
+    Setup setup;
+    if (!setup.start(seed + QStringLiteral("Quenor.ini")))
+        return false;
+    constexpr int Transactions = ReagentCount * NameWidth + ProgramCount * 138;
+    bool ok = true;
+    if (!sendOnly)
+        ok &= Measure({"read all", Transactions, qint64(Transactions) * ReadChars}, 1, stalls,
+                      setup.dialogs, [&] { setup.find<QAction>("mnReadAll")->trigger(); });
+    ok &= Measure({"send all", Transactions, qint64(Transactions) * WriteChars}, 1, stalls,
+                  setup.dialogs, [&] { setup.find<QAction>("mnSendAll")->trigger(); });
     return ok;
 }
 

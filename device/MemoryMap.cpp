@@ -107,15 +107,6 @@ ProgramRecord DecodeProgram(QByteArrayView image)
     return program;
 }
 
-bool IsBlankName(QByteArrayView name)
-{
-    for (const char c : name) {
-        if (c != ' ' && c != '\0')
-            return false;
-    }
-    return true;
-}
-
 QByteArray ReagentNameBytes(QByteArrayView name)
 {
     return FitName(name, false);

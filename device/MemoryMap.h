@@ -54,9 +54,6 @@ QByteArray EncodeProgram(const ProgramRecord &program);
 // and bit 7 the pause; an LM program's vials 13 to 24 are the empty step.
 ProgramRecord DecodeProgram(QByteArrayView image);
 
-// Whether the name bytes of a program hold no name: spaces and NUL bytes only.
-bool IsBlankName(QByteArrayView name);
-
 // A reagent name as the instrument holds it: NameWidth bytes, one character a
 // byte, padded with spaces, no terminator. Read back, those bytes are the name.
 QByteArray ReagentNameBytes(QByteArrayView name);

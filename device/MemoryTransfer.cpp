@@ -17,7 +17,7 @@ TransferResult Complete()
 } // namespace
 
 TransferResult ReadProgramMemory(const RunCommand &run, int p, ProgramRecord &program,
-                                 const ByteProgress &progress, UnnamedPrograms unnamed)
+                                 const ByteProgress &progress)
 {
     const int base = ProgramBase(p);
     QByteArray image(ProgramBytes, '\0');
@@ -29,13 +29,6 @@ TransferResult ReadProgramMemory(const RunCommand &run, int p, ProgramRecord &pr
         if (!confirmed)
             return Failed(base + offsets[i]);
         image[offsets[i]] = char(value);
-        if (unnamed == UnnamedPrograms::Skip && i + 1 == NameWidth &&
-            IsBlankName(image.first(NameWidth))) {
-            program = ProgramRecord::empty();
-            if (progress)
-                progress(NameWidth, NameWidth);
-            return Complete();
-        }
         if (offsets[i] == ProgramOffset::Type) {
             offsets = ProgramReadOffsets(value == 0);
             total = int(offsets.size());

@@ -26,18 +26,12 @@ struct TransferResult
     int failedAddress = -1;
 };
 
-// What a program read does with a program whose name on the instrument is
-// blank (spaces and NUL bytes only): read it whole, or take it as unnamed
-// after its 13 name bytes (an unnamed program is all the store keeps of it).
-enum class UnnamedPrograms { Read, Skip };
-
 // Reads program p: name, total time and type, then the vial steps the type
 // uses; an LM program's steps 13 to 24 become the empty step. Sets program
-// only when complete. A skipped unnamed program becomes the unnamed record
-// (blank name, EM, every vial empty) and reports 13 of 13 bytes done.
+// only when complete. A blank name proves nothing about the steps: they are
+// read like any other program's.
 TransferResult ReadProgramMemory(const RunCommand &run, int p, ProgramRecord &program,
-                                 const ByteProgress &progress = {},
-                                 UnnamedPrograms unnamed = UnnamedPrograms::Read);
+                                 const ByteProgress &progress = {});
 
 // Writes program p, 138 bytes: name, total time, type, and the 24 vial steps
 // (the empty step for 13 to 24 of an LM program).

@@ -35,6 +35,7 @@ bool ReagentTransfer::readReagent(int n, bool tellFailure)
         return false;
     }
     m_store.Reagents[n] = name;
+    MarkReagentSettled(m_store, n);
     m_view.showReagentLine(n);
     return true;
 }
@@ -48,6 +49,7 @@ bool ReagentTransfer::SendReagent(int n)
         tell(SendReagentTitle, ReagentNotSent(n, m_store.Reagents[n], causeOfFailure()));
         return false;
     }
+    MarkReagentSettled(m_store, n);
     saveNames(SendReagentTitle);
     return true;
 }

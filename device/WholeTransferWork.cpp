@@ -12,13 +12,8 @@ WholeTransferWork::WholeTransferWork(Kind kind, const ProgramStore &local)
     : m_kind(kind)
 {
     for (int p = 1; p <= ProgramCount; ++p) {
-        const ProgramRecord &program = local.Programs[p];
-        if (kind == Kind::Send)
-            m_expected[p] = ProgramTransferBytes;
-        else if (IsBlankName(program.Name))
-            m_expected[p] = NameWidth;
-        else
-            m_expected[p] = program.Type == 0 ? LmReadTransactions : ProgramTransferBytes;
+        const bool lm = kind == Kind::Read && local.Programs[p].Type == 0;
+        m_expected[p] = lm ? LmReadTransactions : ProgramTransferBytes;
     }
 }
 
@@ -29,9 +24,9 @@ void WholeTransferWork::reagentsDone(int n)
 
 void WholeTransferWork::programProgress(int p, int done, int total)
 {
-    // Within the name bytes a read cannot yet tell what follows; past them,
-    // or for a program taken as unnamed, the total is the program's own.
-    const bool known = m_kind == Kind::Send || done > NameWidth || total == NameWidth;
+    // Until its type byte has come in, a read cannot tell what follows; from
+    // then on the total is the program's own.
+    const bool known = m_kind == Kind::Send || done >= ProgramHeaderBytes;
     m_expected[p] = known ? total : qMax(m_expected[p], done);
     m_done[p] = done;
 }

@@ -6,11 +6,10 @@
 
 // How far a transfer of the whole instrument has come, in transactions, and
 // how many it will make in all. Every reagent name takes 13. A program sent
-// takes 138; a program read takes 138 (EM), 78 (LM) or only its 13 name bytes
-// when its name is blank, which is known only once its name and type have
-// come in: until then the program on this PC stands in for it, as the best
-// guess of what the instrument holds. Since every transaction takes about the
-// same time, done() and total() give the time left.
+// takes 138; a program read takes 138 (EM) or 78 (LM), which is known only
+// once its type byte has come in: until then the program on this PC stands in
+// for it, as the best guess of what the instrument holds. Since every
+// transaction takes about the same time, done() and total() give the time left.
 class WholeTransferWork
 {
 public:
@@ -20,8 +19,7 @@ public:
     // Reagent names 1 to n are done.
     void reagentsDone(int n);
     // Program p (taken in ascending order, after the names) has done of the
-    // total transactions its transfer now expects, as a ByteProgress tells it;
-    // a read tells 13 of 13 for a program it takes as unnamed.
+    // total transactions its transfer now expects, as a ByteProgress tells it.
     void programProgress(int p, int done, int total);
 
     qint64 done() const;

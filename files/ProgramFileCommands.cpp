@@ -85,8 +85,7 @@ void ProgramFileCommands::mnImport_Click()
                           Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok);
         return;
     }
+    // A change like an edit: it reaches Quenor.ini when the program is next sent.
     m_store.Programs[p] = *program;
     m_view.txtReadProgram_Change();
-    // As imported, the program counts as settled, not as an unsaved edit.
-    MarkSettled(m_store, p);
 }

@@ -45,8 +45,6 @@ private slots:
     void decode_typeAndDuration_data();
     void decode_typeAndDuration();
     void roundTrip_emProgram();
-    void blankName_data();
-    void blankName();
     void reagentNameBytes_data();
     void reagentNameBytes();
 };
@@ -210,26 +208,6 @@ void TestMemoryMap::roundTrip_emProgram()
 {
     const ProgramRecord program = SampleProgram();
     QCOMPARE(DecodeProgram(EncodeProgram(program)), program);
-}
-
-void TestMemoryMap::blankName_data()
-{
-    QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<bool>("blank");
-
-    QTest::newRow("spaces") << QByteArray(13, ' ') << true;
-    QTest::newRow("NUL bytes") << QByteArray(13, '\0') << true;
-    QTest::newRow("mixed") << QByteArray("  \0\0 \0      ", 13) << true;
-    QTest::newRow("a name") << QByteArray("Xylol        ") << false;
-    QTest::newRow("one letter at the end") << QByteArray("            x") << false;
-    QTest::newRow("a tab is a character") << QByteArray("\t            ") << false;
-}
-
-void TestMemoryMap::blankName()
-{
-    QFETCH(QByteArray, name);
-    QFETCH(bool, blank);
-    QCOMPARE(IsBlankName(name), blank);
 }
 
 void TestMemoryMap::reagentNameBytes_data()

@@ -55,8 +55,8 @@ private slots:
     void readProgram_faults();
     void sendProgram_faults_data();
     void sendProgram_faults();
-    void readProgram_skipUnnamed_data();
-    void readProgram_skipUnnamed();
+    void readProgram_blankName_readWhole_data();
+    void readProgram_blankName_readWhole();
     void reagent_readAndSend();
     void reagent_readFails_keepsTheName();
 };
@@ -277,21 +277,19 @@ void TestMemoryTransfer::sendProgram_faults()
         QCOMPARE(model.programAt(1), EmProgram());
 }
 
-void TestMemoryTransfer::readProgram_skipUnnamed_data()
+void TestMemoryTransfer::readProgram_blankName_readWhole_data()
 {
     QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<bool>("skipped");
 
-    QTest::newRow("spaces") << QByteArray(13, ' ') << true;
-    QTest::newRow("NUL bytes") << QByteArray(13, '\0') << true;
-    QTest::newRow("spaces and NUL bytes") << QByteArray("\0 \0 \0 \0 \0 \0 \0", 13) << true;
-    QTest::newRow("a letter at the end") << QByteArray("            A") << false;
+    QTest::newRow("spaces") << QByteArray(13, ' ');
+    QTest::newRow("NUL bytes") << QByteArray(13, '\0');
+    QTest::newRow("spaces and NUL bytes") << QByteArray("\0 \0 \0 \0 \0 \0 \0", 13);
+    QTest::newRow("a letter at the end") << QByteArray("            A");
 }
 
-void TestMemoryTransfer::readProgram_skipUnnamed()
+void TestMemoryTransfer::readProgram_blankName_readWhole()
 {
     QFETCH(QByteArray, name);
-    QFETCH(bool, skipped);
     InstrumentModel model;
     ProgramRecord onInstrument = EmProgram();
     onInstrument.Name = name;
@@ -300,23 +298,14 @@ void TestMemoryTransfer::readProgram_skipUnnamed()
     QPair<int, int> lastProgress;
     ProgramRecord program = LocalCopy();
 
-    QVERIFY(ReadProgramMemory(
-                link.run(), 9, program,
-                [&](int done, int total) {
-                    lastProgress = {done, total};
-                },
-                UnnamedPrograms::Skip)
-                .complete);
+    QVERIFY(ReadProgramMemory(link.run(), 9, program, [&](int done, int total) {
+                lastProgress = {done, total};
+            }).complete);
 
-    if (skipped) {
-        QCOMPARE(link.transactions, 13);
-        QCOMPARE(program, ProgramRecord::empty());
-        QCOMPARE(lastProgress, qMakePair(13, 13));
-    } else {
-        QCOMPARE(link.transactions, 138);
-        QCOMPARE(program, onInstrument);
-        QCOMPARE(lastProgress, qMakePair(138, 138));
-    }
+    // A blank name says nothing about the steps behind it.
+    QCOMPARE(link.transactions, 138);
+    QCOMPARE(program, onInstrument);
+    QCOMPARE(lastProgress, qMakePair(138, 138));
 }
 
 void TestMemoryTransfer::reagent_readAndSend()

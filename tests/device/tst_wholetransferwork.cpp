@@ -8,7 +8,7 @@ using Calls = QList<QPair<int, int>>; // what program 1's transfer tells: done, 
 
 namespace {
 
-// Programs 2 to 99 unnamed on this PC; program 1 as given.
+// Programs 2 to 99 unnamed (EM) on this PC; program 1 as given.
 ProgramStore LocalStore(const QByteArray &name, int type)
 {
     ProgramStore store;
@@ -41,17 +41,17 @@ void TestWholeTransferWork::beforeAnything_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<qint64>("total");
 
-    // 2,600 for the names; a read expects 13 for each of the 98 unnamed programs (1,274).
+    // 2,600 for the names; a read expects 138 for each of the 98 unnamed EM programs (13,524).
     QTest::newRow("send: 138 a program, whatever it holds")
         << WholeTransferWork::Kind::Send << QByteArray("             ") << 1 << qint64(16262);
     QTest::newRow("read: an EM program named here")
         << WholeTransferWork::Kind::Read << QByteArray("Routine      ") << 1
-        << qint64(2600 + 138 + 1274);
+        << qint64(2600 + 138 + 13524);
     QTest::newRow("read: an LM program named here")
         << WholeTransferWork::Kind::Read << QByteArray("Routine      ") << 0
-        << qint64(2600 + 78 + 1274);
-    QTest::newRow("read: a name of NUL bytes is blank")
-        << WholeTransferWork::Kind::Read << QByteArray(13, '\0') << 1 << qint64(2600 + 13 + 1274);
+        << qint64(2600 + 78 + 13524);
+    QTest::newRow("read: a blank name is read like any other")
+        << WholeTransferWork::Kind::Read << QByteArray(13, '\0') << 0 << qint64(2600 + 78 + 13524);
 }
 
 void TestWholeTransferWork::beforeAnything()
@@ -75,22 +75,16 @@ void TestWholeTransferWork::programOne_data()
 
     const QByteArray blank(13, ' ');
     const QByteArray named("Routine      ");
-    // After the 200 names: 2,600 done; programs 2 to 99 expect 98 x 13 = 1,274 of a read.
-    QTest::newRow("read: unnamed here, its name bytes not yet all in")
+    // After the 200 names: 2,600 done; programs 2 to 99 expect 98 x 138 = 13,524 of a read.
+    QTest::newRow("read: blank here, its type byte not yet in")
         << WholeTransferWork::Kind::Read << blank << Calls{{5, 138}} << qint64(2605)
-        << qint64(2600 + 13 + 1274);
-    QTest::newRow("read: unnamed here, named on the instrument")
-        << WholeTransferWork::Kind::Read << blank << Calls{{13, 138}, {14, 138}} << qint64(2614)
-        << qint64(2600 + 138 + 1274);
-    QTest::newRow("read: named here, unnamed on the instrument")
-        << WholeTransferWork::Kind::Read << named << Calls{{13, 138}, {13, 13}} << qint64(2613)
-        << qint64(2600 + 13 + 1274);
+        << qint64(2600 + 138 + 13524);
     QTest::newRow("read: EM here, LM on the instrument")
         << WholeTransferWork::Kind::Read << named << Calls{{17, 138}, {18, 78}} << qint64(2618)
-        << qint64(2600 + 78 + 1274);
+        << qint64(2600 + 78 + 13524);
     QTest::newRow("read: program 1 complete")
         << WholeTransferWork::Kind::Read << named << Calls{{137, 138}, {138, 138}} << qint64(2738)
-        << qint64(2600 + 138 + 1274);
+        << qint64(2600 + 138 + 13524);
     QTest::newRow("send: halfway through program 1")
         << WholeTransferWork::Kind::Send << blank << Calls{{69, 138}} << qint64(2669)
         << qint64(16262);
