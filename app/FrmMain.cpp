@@ -181,8 +181,7 @@ void FrmMain::Load(const QString &appFolder, const std::function<void()> &progre
         step();
     });
     m_programs->fillTypeList();
-    m_programs->txtReadProgram_Change();
-    m_reagents->txtRead_Change();
+    m_programs->showCurrentProgram();
     step();
 }
 
@@ -219,9 +218,9 @@ int FrmMain::CurrentProgramNumber() const
     return m_programs->CurrentProgramNumber();
 }
 
-void FrmMain::txtReadProgram_Change()
+void FrmMain::showCurrentProgram()
 {
-    m_programs->txtReadProgram_Change();
+    m_programs->showCurrentProgram();
 }
 
 void FrmMain::EnableEditing(bool enabled)
@@ -291,10 +290,18 @@ void FrmMain::showReadError()
     setWindowTitle(QStringLiteral("ERROR!"));
 }
 
-void FrmMain::runTransfer(const std::function<void()> &transfer)
+void FrmMain::runTransfer(Lock lock, const std::function<void()> &transfer)
 {
     m_transferRunning = true;
+    if (lock == Lock::Editing)
+        EnableEditing(false);
+    else
+        setWholeWindowEnabled(false);
     transfer();
+    if (lock == Lock::Editing)
+        EnableEditing(true);
+    else
+        setWholeWindowEnabled(true);
     m_transferRunning = false;
     // A port that went away under the transfer (a pulled cable) leaves the
     // window not connected, until a device search finds the instrument again.
@@ -308,35 +315,27 @@ void FrmMain::runTransfer(const std::function<void()> &transfer)
 
 void FrmMain::cmdReadProgram_Click()
 {
-    runTransfer([this] {
-        EnableEditing(false);
+    runTransfer(Lock::Editing, [this] {
         const int p = CurrentProgramNumber();
         m_programs->setProgramNumber(p);
         m_programTransfer->ReadProgram(p);
-        EnableEditing(true);
     });
 }
 
 void FrmMain::cmdSendProgram_Click()
 {
-    runTransfer([this] {
-        EnableEditing(false);
-        const int p = CurrentProgramNumber();
-        if (m_dialogs.message(this, QString::fromLatin1(TransferMessages::SendProgramTitle),
-                              TransferMessages::SendProgramQuestion(p), Dialogs::Icon::None,
-                              Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
+    runTransfer(Lock::Editing, [this] {
+        if (m_dialogs.ask(this, QString::fromLatin1(TransferMessages::SendProgramTitle),
+                          TransferMessages::SendProgramQuestion(CurrentProgramNumber()),
+                          Dialogs::Icon::None))
             m_programTransfer->SendProgram(CurrentProgramNumber());
-        EnableEditing(true);
     });
 }
 
 void FrmMain::cmdReadReagents_Click()
 {
-    runTransfer([this] {
-        EnableEditing(false);
-        m_reagentTransfer->ReadReagent(m_reagents->takeReagentNumber());
-        EnableEditing(true);
-    });
+    runTransfer(Lock::Editing,
+                [this] { m_reagentTransfer->ReadReagent(m_reagents->takeReagentNumber()); });
 }
 
 void FrmMain::cmdReadAllReagents_Click()
@@ -345,54 +344,38 @@ void FrmMain::cmdReadAllReagents_Click()
         m_reagentTransfer->StopReadAll();
         return;
     }
-    runTransfer([this] {
-        m_reagents->setReadingAll(true);
-        EnableEditing(false);
+    runTransfer(Lock::Editing, [this] {
         m_reagents->setReadingAll(true); // "Stop" stays clickable
         m_reagentTransfer->ReadAllReagents();
         m_reagents->setReadingAll(false);
-        EnableEditing(true);
         m_reagents->showProgress(0);
     });
 }
 
 void FrmMain::cmdSend_Click()
 {
-    runTransfer([this] {
-        setWholeWindowEnabled(false);
+    runTransfer(Lock::WholeWindow, [this] {
         const int n = m_reagents->selectedReagent();
         const bool confirmed =
             n != EmptyVialReagent ||
-            m_dialogs.message(this, QStringLiteral("Are you sure?"),
-                              QStringLiteral("Are you sure that you want to rename this reagent? "
-                                             "It is used by the Quenor to designate an empty "
-                                             "vial."),
-                              Dialogs::Icon::Question,
-                              Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes;
+            m_dialogs.ask(this, QStringLiteral("Are you sure?"),
+                          QStringLiteral("Are you sure that you want to rename this reagent? "
+                                         "It is used by the Quenor to designate an empty vial."));
         if (n >= 1 && confirmed) {
             m_store.Reagents[n] = FitName(m_reagents->nameText(), false);
             m_reagentTransfer->SendReagent(n);
         }
-        setWholeWindowEnabled(true);
     });
 }
 
 void FrmMain::mnReadAll_Click()
 {
-    runTransfer([this] {
-        EnableEditing(false);
-        m_instrumentTransfer->ReadAll();
-        EnableEditing(true);
-    });
+    runTransfer(Lock::Editing, [this] { m_instrumentTransfer->ReadAll(); });
 }
 
 void FrmMain::mnSendAll_Click()
 {
-    runTransfer([this] {
-        EnableEditing(false);
-        m_instrumentTransfer->SendAll();
-        EnableEditing(true);
-    });
+    runTransfer(Lock::Editing, [this] { m_instrumentTransfer->SendAll(); });
 }
 
 void FrmMain::setWholeWindowEnabled(bool enabled)
@@ -411,8 +394,7 @@ bool FrmMain::mayDiscardEdits()
     const QString text = QStringLiteral("The changes to ") + unsent +
                          QStringLiteral(" have not been sent to the Quenor."
                                         "\r\n\r\nExit and lose them?");
-    return m_dialogs.message(this, QStringLiteral("Exit"), text, Dialogs::Icon::Question,
-                             Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes;
+    return m_dialogs.ask(this, QStringLiteral("Exit"), text);
 }
 
 void FrmMain::closeEvent(QCloseEvent *event)

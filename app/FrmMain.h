@@ -52,7 +52,7 @@ public:
     // The current program: the program number box's text clamped to 1 to 99.
     int CurrentProgramNumber() const override;
     // Shows the current program again after its record changed.
-    void txtReadProgram_Change() override;
+    void showCurrentProgram() override;
     // Locks the editor and the transfer buttons while a transfer runs.
     void EnableEditing(bool enabled);
 
@@ -98,8 +98,12 @@ private:
     void mnSendAll_Click();
     // Everything in the window but its frame: the menus and both tabs.
     void setWholeWindowEnabled(bool enabled);
-    // Runs a transfer; a close asked for meanwhile waits until it has ended.
-    void runTransfer(const std::function<void()> &transfer);
+    // What a transfer locks while it runs: the editor and the transfer
+    // buttons (EnableEditing), or everything in the window but its frame.
+    enum class Lock { Editing, WholeWindow };
+    // Runs a transfer with the window locked; a close asked for meanwhile
+    // waits until it has ended.
+    void runTransfer(Lock lock, const std::function<void()> &transfer);
     // At exit: whether edits that would be lost may go.
     bool mayDiscardEdits();
 

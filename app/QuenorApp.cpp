@@ -17,8 +17,7 @@ QuenorApp::~QuenorApp() = default;
 
 void QuenorApp::Start()
 {
-    m_dialogs.message(nullptr, QStringLiteral("Quenor"), SafetyNotice(), Dialogs::Icon::Exclamation,
-                      Dialogs::Buttons::Ok);
+    m_dialogs.warn(nullptr, QStringLiteral("Quenor"), SafetyNotice());
 
     auto frmLoad = std::make_unique<FrmLoad>();
     frmLoad->ShowPainted();

@@ -35,18 +35,16 @@ void InstrumentTransfer::ReadAll()
 {
     const QString unsent = UnsentChanges(ChangedPrograms(m_store), ChangedReagents(m_store));
     if (!unsent.isEmpty() &&
-        m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(ReadAllTitle),
-                          ReadAllQuestion(unsent), Dialogs::Icon::Question,
-                          Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+        !m_dialogs.ask(m_view.transferWindow(), QString::fromLatin1(ReadAllTitle),
+                       ReadAllQuestion(unsent)))
         return;
     run(Direction::Read);
 }
 
 void InstrumentTransfer::SendAll()
 {
-    if (m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(SendAllTitle),
-                          SendAllQuestion(), Dialogs::Icon::None,
-                          Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+    if (!m_dialogs.ask(m_view.transferWindow(), QString::fromLatin1(SendAllTitle),
+                       SendAllQuestion(), Dialogs::Icon::None))
         return;
     run(Direction::Send);
 }
@@ -79,7 +77,7 @@ void InstrumentTransfer::run(Direction direction)
 
     // What the window shows follows the store: every reagent name and the current program.
     m_view.showReagentNames();
-    m_view.txtReadProgram_Change();
+    m_view.showCurrentProgram();
 
     const bool notSaved = progress.saveFailed;
     const Ending ending = progress.failed ? Ending::Failed

@@ -31,9 +31,8 @@ public:
     void StopReadAll() { m_stopReadAll = true; }
 
 private:
-    bool readReagent(int n, bool tell);
+    bool readReagent(int n, bool tellFailure);
     TransferMessages::Cause causeOfFailure() const;
-    void tell(const char *title, const QString &text);
     void saveNames(const char *title);
 
     SerialLink &m_link;

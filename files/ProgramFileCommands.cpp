@@ -55,13 +55,11 @@ void ProgramFileCommands::mnExport_Click()
     const QString title = QStringLiteral("Export Program");
     const int p = m_view.CurrentProgramNumber();
     if (const auto error = WriteProgramFile(m_store, p, fileName)) {
-        m_dialogs.message(m_window, title, ExportFailure(fileName, *error),
-                          Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok);
+        m_dialogs.warn(m_window, title, ExportFailure(fileName, *error));
         return;
     }
-    m_dialogs.message(m_window, title,
-                      ProgramAndName(m_store, p) + QStringLiteral(" has been saved."),
-                      Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+    m_dialogs.inform(m_window, title,
+                     ProgramAndName(m_store, p) + QStringLiteral(" has been saved."));
 }
 
 void ProgramFileCommands::mnImport_Click()
@@ -73,19 +71,17 @@ void ProgramFileCommands::mnImport_Click()
     m_lastFileName = fileName;
 
     const int p = m_view.CurrentProgramNumber();
-    if (m_dialogs.message(m_window, QStringLiteral("Import File"), ImportQuestion(m_store, p),
-                          Dialogs::Icon::Question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+    if (!m_dialogs.ask(m_window, QStringLiteral("Import File"), ImportQuestion(m_store, p)))
         return;
 
     // All or nothing: program p changes only when the whole file is sound.
     const std::optional<ProgramRecord> program = ReadProgramFile(fileName);
     if (!program) {
-        m_dialogs.message(m_window, QStringLiteral("Import Program"),
-                          QStringLiteral("This is not a valid Program File."),
-                          Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok);
+        m_dialogs.warn(m_window, QStringLiteral("Import Program"),
+                       QStringLiteral("This is not a valid Program File."));
         return;
     }
     // A change like an edit: it reaches Quenor.ini when the program is next sent.
     m_store.Programs[p] = *program;
-    m_view.txtReadProgram_Change();
+    m_view.showCurrentProgram();
 }

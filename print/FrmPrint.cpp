@@ -209,10 +209,9 @@ void FrmPrint::chk_Click(int index)
     if (index != 0 || !chk[0]->isChecked() || !m_logoFile.isEmpty())
         return;
     chk[0]->setChecked(false);
-    m_dialogs.message(
+    m_dialogs.inform(
         this, QStringLiteral("Logo"),
-        QStringLiteral("If you want to print a Logo, you have to load a Picture File first."),
-        Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+        QStringLiteral("If you want to print a Logo, you have to load a Picture File first."));
 }
 
 void FrmPrint::opt_Click(int index)

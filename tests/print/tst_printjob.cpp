@@ -53,7 +53,7 @@ class ProgramView final : public CurrentProgramView
 public:
     int current = 5;
     int CurrentProgramNumber() const override { return current; }
-    void txtReadProgram_Change() override {}
+    void showCurrentProgram() override {}
 };
 
 // Acts on the print dialog once it is shown modally; act must close it.
