@@ -35,12 +35,12 @@ FrmLoad::FrmLoad(QWidget *parent)
         move(screen->geometry().center() - rect().center());
 }
 
-void FrmLoad::ProgressStep()
+void FrmLoad::progressStep()
 {
     m_bar->setValue(m_bar->value() + 1);
 }
 
-void FrmLoad::ShowPainted()
+void FrmLoad::showPainted()
 {
     show();
     QCoreApplication::processEvents();

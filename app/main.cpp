@@ -22,6 +22,6 @@ int main(int argc, char *argv[])
     QtDialogs dialogs;
     QuenorApp quenor(dialogs,
                      StoreFolder(QCoreApplication::applicationDirPath(), UserStoreFolder()));
-    quenor.Start();
+    quenor.start();
     return QApplication::exec();
 }

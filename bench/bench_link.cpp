@@ -41,7 +41,7 @@ int main(int argc, char *argv[])
     AppSettings::Open().setValue(AppSettings::PortKey(1), path);
 
     SerialLink link(1000);
-    link.ApplyLineSettings();
+    link.applyLineSettings();
     link.setPortNumber(1);
     if (!link.OpenPort()) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(path));

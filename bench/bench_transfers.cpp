@@ -189,9 +189,9 @@ public:
             settings.setValue(AppSettings::CommPort, QStringLiteral("1"));
         }
         m_window = std::make_unique<FrmMain>(m_store, dialogs, 1000);
-        m_window->Load(m_folder.path());
+        m_window->load(m_folder.path());
         m_window->show();
-        if (m_window->windowTitle() != ConnectionView::ConnectedCaption(1)) {
+        if (m_window->windowTitle() != ConnectionView::connectedCaption(1)) {
             std::fprintf(stderr, "not connected to %s\n", qPrintable(path));
             return false;
         }

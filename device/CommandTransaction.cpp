@@ -7,14 +7,14 @@ constexpr char LF = '\n';
 
 } // namespace
 
-QByteArray CommandTransaction::ReplyPrefixOf(QByteArrayView command)
+QByteArray CommandTransaction::replyPrefixOf(QByteArrayView command)
 {
     return QByteArrayLiteral("?1").append(command.first(qMin(command.size(), qsizetype(2))));
 }
 
-QByteArray CommandTransaction::TimeoutResult(QByteArrayView command)
+QByteArray CommandTransaction::timeoutResult(QByteArrayView command)
 {
-    return ReplyPrefixOf(command).append("00000000");
+    return replyPrefixOf(command).append("00000000");
 }
 
 QByteArray CommandTransaction::start(QByteArrayView command)
@@ -23,7 +23,7 @@ QByteArray CommandTransaction::start(QByteArrayView command)
     m_resendCount = 0;
     m_replyText.clear();
     m_sendLine = QByteArrayLiteral("!1").append(command).append(CR);
-    m_replyPrefix = ReplyPrefixOf(command);
+    m_replyPrefix = replyPrefixOf(command);
     return m_sendLine;
 }
 

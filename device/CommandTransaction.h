@@ -42,9 +42,9 @@ public:
 
     // ReplyPrefix followed by "00000000": what a transaction without a reply
     // leaves in replyText().
-    static QByteArray TimeoutResult(QByteArrayView command);
+    static QByteArray timeoutResult(QByteArrayView command);
     // "?1" and the first two characters of command (all of it when shorter).
-    static QByteArray ReplyPrefixOf(QByteArrayView command);
+    static QByteArray replyPrefixOf(QByteArrayView command);
 
 private:
     QByteArray m_replyText;

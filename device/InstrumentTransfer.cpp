@@ -31,7 +31,7 @@ InstrumentTransfer::InstrumentTransfer(SerialLink &link, ProgramStore &store, Tr
     , m_dialogs(dialogs)
 {}
 
-void InstrumentTransfer::ReadAll()
+void InstrumentTransfer::readAll()
 {
     const QString unsent = UnsentChanges(ChangedPrograms(m_store), ChangedReagents(m_store));
     if (!unsent.isEmpty() &&
@@ -41,7 +41,7 @@ void InstrumentTransfer::ReadAll()
     run(Direction::Read);
 }
 
-void InstrumentTransfer::SendAll()
+void InstrumentTransfer::sendAll()
 {
     if (!m_dialogs.ask(m_view.transferWindow(), QString::fromLatin1(SendAllTitle),
                        SendAllQuestion(), Dialogs::Icon::None))
@@ -49,7 +49,7 @@ void InstrumentTransfer::SendAll()
     run(Direction::Send);
 }
 
-void InstrumentTransfer::Cancel()
+void InstrumentTransfer::cancel()
 {
     if (m_dialog)
         m_dialog->requestCancel();

@@ -27,10 +27,10 @@ public:
 
     // Both ask first where something could be lost and tell the user how the
     // operation ended.
-    void ReadAll();
-    void SendAll();
+    void readAll();
+    void sendAll();
     // Asks a running operation to stop after the current program or name.
-    void Cancel();
+    void cancel();
 
 private:
     struct Progress

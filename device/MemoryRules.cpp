@@ -21,8 +21,8 @@ bool EchoedValue(const QByteArray &reply, int &value)
 // command a second transaction left behind.
 bool IsAnswerTo(const QByteArray &reply, const QByteArray &command)
 {
-    return reply.startsWith(CommandTransaction::ReplyPrefixOf(command)) &&
-           reply != CommandTransaction::TimeoutResult(command);
+    return reply.startsWith(CommandTransaction::replyPrefixOf(command)) &&
+           reply != CommandTransaction::timeoutResult(command);
 }
 
 bool IsByte(int value)

@@ -24,7 +24,7 @@ PortProbe::~PortProbe()
 
 bool PortProbe::start()
 {
-    const QString name = SerialLink::PortName(m_portNumber);
+    const QString name = SerialLink::portName(m_portNumber);
     if (name.isEmpty()) {
         finish();
         return false;

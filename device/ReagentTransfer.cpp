@@ -56,7 +56,7 @@ bool ReagentTransfer::SendReagent(int n)
     return true;
 }
 
-void ReagentTransfer::ReadAllReagents()
+void ReagentTransfer::readAllReagents()
 {
     m_stopReadAll = false;
     int failed = 0;

@@ -27,7 +27,7 @@ public:
     // Reads names 1 to 200 until the last, a stop asked for with
     // StopReadAll() (after the name being read), or a name that fails; then
     // saves all 200 names: those read, and those not reached as last settled.
-    void ReadAllReagents();
+    void readAllReagents();
     void StopReadAll() { m_stopReadAll = true; }
 
 private:

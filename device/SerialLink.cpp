@@ -36,7 +36,7 @@ void ApplyLineSettings(QSerialPort &port)
     port.setStopBits(QSerialPort::OneStop);
 }
 
-void SerialLink::ApplyLineSettings()
+void SerialLink::applyLineSettings()
 {
     ::ApplyLineSettings(m_port);
 }
@@ -46,7 +46,7 @@ void SerialLink::setPortNumber(int port)
     m_portNumber = port;
 }
 
-QString SerialLink::PortName(int port)
+QString SerialLink::portName(int port)
 {
 #ifdef Q_OS_WIN
     return QStringLiteral("COM%1").arg(port);
@@ -69,7 +69,7 @@ bool SerialLink::OpenPort()
 {
     if (m_port.isOpen())
         return false;
-    const QString name = PortName(m_portNumber);
+    const QString name = portName(m_portNumber);
     if (name.isEmpty())
         return false;
     m_port.setPortName(name);

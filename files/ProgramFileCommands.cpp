@@ -44,10 +44,10 @@ ProgramFileCommands::ProgramFileCommands(ProgramStore &store, Dialogs &dialogs,
     , m_window(window)
 {}
 
-void ProgramFileCommands::mnExport_Click()
+void ProgramFileCommands::exportProgram()
 {
     const QString fileName = m_dialogs.saveFileName(
-        m_window, QStringLiteral("Export Program File..."), m_lastFileName, FileFilter());
+        m_window, QStringLiteral("Export Program File..."), m_lastFileName, fileFilter());
     if (fileName.isEmpty())
         return;
     m_lastFileName = fileName;
@@ -62,10 +62,10 @@ void ProgramFileCommands::mnExport_Click()
                      ProgramAndName(m_store, p) + QStringLiteral(" has been saved."));
 }
 
-void ProgramFileCommands::mnImport_Click()
+void ProgramFileCommands::importProgram()
 {
     const QString fileName = m_dialogs.openFileName(
-        m_window, QStringLiteral("Import Program File..."), m_lastFileName, FileFilter());
+        m_window, QStringLiteral("Import Program File..."), m_lastFileName, fileFilter());
     if (fileName.isEmpty())
         return;
     m_lastFileName = fileName;

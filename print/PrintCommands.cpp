@@ -26,12 +26,12 @@ QPrinter &PrintCommands::printer()
     return *m_printer;
 }
 
-void PrintCommands::mnPrint_Click()
+void PrintCommands::print()
 {
     open(Mode::Print);
 }
 
-void PrintCommands::mnPrintPreview_Click()
+void PrintCommands::printPreview()
 {
     open(Mode::Preview);
 }

@@ -118,7 +118,7 @@ namespace {
 
 bool Flushed(IniFile &ini, QString *error)
 {
-    const bool written = ini.Flush();
+    const bool written = ini.flush();
     if (!written && error)
         *error = ini.errorString();
     return written;

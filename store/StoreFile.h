@@ -52,7 +52,7 @@ bool SaveStore(const ProgramStore &store, int number, QString *error = nullptr);
 // given, tells why.
 bool WriteProgramSection(const ProgramStore &store, int programNumber, const QString &fileName,
                          bool numbered, QString *error = nullptr,
-                         const FileAccess &access = FileAccess::Disk());
+                         const FileAccess &access = FileAccess::disk());
 
 // "Program" followed by the two-digit program number.
 QByteArray ProgramSectionName(int programNumber);

@@ -96,7 +96,7 @@ void TestCommandTransaction::exchange()
     CommandTransaction transaction;
     QByteArrayList written{transaction.start(command)};
     QVERIFY(transaction.isWaiting());
-    QCOMPARE(transaction.replyPrefix(), CommandTransaction::ReplyPrefixOf(command));
+    QCOMPARE(transaction.replyPrefix(), CommandTransaction::replyPrefixOf(command));
 
     int completedAt = -1;
     for (int i = 0; i < steps.size(); ++i) {
@@ -132,7 +132,7 @@ void TestCommandTransaction::silentInstrument_sixSendsThenTimeoutResult()
     QCOMPARE(transaction.tick(), QByteArray());
     QVERIFY(!transaction.isWaiting());
     QCOMPARE(transaction.replyText(), QByteArray("?12500000000"));
-    QCOMPARE(transaction.replyText(), CommandTransaction::TimeoutResult("25,2000"));
+    QCOMPARE(transaction.replyText(), CommandTransaction::timeoutResult("25,2000"));
     QCOMPARE(transaction.tick(), QByteArray());
     QCOMPARE(transaction.replyText(), QByteArray("?12500000000"));
 }

@@ -62,9 +62,9 @@ EmulatedInstrument &TestDeviceSearch::addInstrument(int port, const QByteArray &
 
 void TestDeviceSearch::captions()
 {
-    QCOMPARE(ConnectionView::ConnectedCaption(7), QStringLiteral("Quenor - connected on COM7"));
-    QCOMPARE(ConnectionView::ConnectedCaption(16), QStringLiteral("Quenor - connected on COM16"));
-    QCOMPARE(ConnectionView::NotConnectedCaption(), QStringLiteral("Quenor - not connected."));
+    QCOMPARE(ConnectionView::connectedCaption(7), QStringLiteral("Quenor - connected on COM7"));
+    QCOMPARE(ConnectionView::connectedCaption(16), QStringLiteral("Quenor - connected on COM16"));
+    QCOMPARE(ConnectionView::notConnectedCaption(), QStringLiteral("Quenor - not connected."));
 }
 
 void TestDeviceSearch::noSavedPortNoInstrument_notConnectedAndNothingStored()
@@ -72,7 +72,7 @@ void TestDeviceSearch::noSavedPortNoInstrument_notConnectedAndNothingStored()
     SerialLink link(SearchPeriod);
     RecordingView view;
     ConnectDevice(link, view);
-    QCOMPARE(view.calls, QStringList{ConnectionView::NotConnectedCaption()});
+    QCOMPARE(view.calls, QStringList{ConnectionView::notConnectedCaption()});
     QVERIFY(!view.transfersEnabled);
     QVERIFY(!link.isOpen());
     QVERIFY(!AppSettings::Open().contains(AppSettings::CommPort));
@@ -83,7 +83,7 @@ void TestDeviceSearch::savedPortAnswers_connectsAndStaysOpen()
     EmulatedInstrument &instrument = addInstrument(3);
     StoreCommPort(QStringLiteral("3"));
     SerialLink link(SearchPeriod);
-    link.ApplyLineSettings();
+    link.applyLineSettings();
     RecordingView view;
     ConnectDevice(link, view);
 
@@ -107,7 +107,7 @@ void TestDeviceSearch::savedPortSilent_noScan()
     RecordingView view;
     ConnectDevice(link, view);
 
-    QCOMPARE(view.calls, QStringList{ConnectionView::NotConnectedCaption()});
+    QCOMPARE(view.calls, QStringList{ConnectionView::notConnectedCaption()});
     QVERIFY(!link.isOpen());
     QCOMPARE(StoredCommPort(), QStringLiteral("3"));
     QTRY_COMPARE(silent.model.requests().size(), 6);
@@ -135,7 +135,7 @@ void TestDeviceSearch::scan_highestAnsweringPortWins()
     RecordingView view;
     ConnectDevice(link, view);
 
-    QCOMPARE(view.calls, QStringList{ConnectionView::ConnectedCaption(found)});
+    QCOMPARE(view.calls, QStringList{ConnectionView::connectedCaption(found)});
     QCOMPARE(StoredCommPort(), QString::number(found));
     QVERIFY(link.isOpen());
     QCOMPARE(link.portNumber(), found);
@@ -153,7 +153,7 @@ void TestDeviceSearch::wrongIdentity_notFound()
     SerialLink link(SearchPeriod);
     RecordingView view;
     ConnectDevice(link, view);
-    QCOMPARE(view.calls, QStringList{ConnectionView::NotConnectedCaption()});
+    QCOMPARE(view.calls, QStringList{ConnectionView::notConnectedCaption()});
     QCOMPARE(other.model.requests().size(), 1);
     QVERIFY(!AppSettings::Open().contains(AppSettings::CommPort));
 }
@@ -179,11 +179,11 @@ void TestDeviceSearch::replyInPieces_found()
     if (savedPort)
         StoreCommPort(QStringLiteral("9"));
     SerialLink link(SearchPeriod);
-    link.ApplyLineSettings();
+    link.applyLineSettings();
     RecordingView view;
     ConnectDevice(link, view);
 
-    QCOMPARE(view.calls, QStringList{ConnectionView::ConnectedCaption(9)});
+    QCOMPARE(view.calls, QStringList{ConnectionView::connectedCaption(9)});
     QCOMPARE(instrument.model.requests().size(), 1);
     QVERIFY(link.isOpen());
 }
@@ -222,8 +222,8 @@ void TestDeviceSearch::storedCommPort()
     SerialLink link(SearchPeriod);
     RecordingView view;
     ConnectDevice(link, view);
-    QCOMPARE(view.caption, connectedOn ? ConnectionView::ConnectedCaption(connectedOn)
-                                       : ConnectionView::NotConnectedCaption());
+    QCOMPARE(view.caption, connectedOn ? ConnectionView::connectedCaption(connectedOn)
+                                       : ConnectionView::notConnectedCaption());
     QCOMPARE(StoredCommPort(), connectedOn ? QString::number(connectedOn) : stored);
 }
 
@@ -234,13 +234,13 @@ void TestDeviceSearch::searchAgain_samePort_staysConnected()
     EmulatedInstrument &instrument = addInstrument(1);
     StoreCommPort(QStringLiteral("1"));
     SerialLink link(SearchPeriod);
-    link.ApplyLineSettings();
+    link.applyLineSettings();
     RecordingView view;
     ConnectDevice(link, view);
     QVERIFY(link.isOpen());
 
     ConnectDevice(link, view);
-    QCOMPARE(view.calls, QStringList(2, ConnectionView::ConnectedCaption(1)));
+    QCOMPARE(view.calls, QStringList(2, ConnectionView::connectedCaption(1)));
     QVERIFY(link.isOpen());
     QCOMPARE(link.portNumber(), 1);
     QCOMPARE(StoredCommPort(), QStringLiteral("1"));
@@ -252,7 +252,7 @@ void TestDeviceSearch::searchDuringSearch_doesNothing()
     addInstrument(2);
     EmulatedInstrument &silent = addInstrument(3, "4173-528", true);
     SerialLink link(SilentSearchPeriod);
-    link.ApplyLineSettings();
+    link.applyLineSettings();
     RecordingView view;
 
     // A second search asked for while COM3 is probed, as OK on COM2 would.
@@ -329,8 +329,8 @@ void TestDeviceSearch::scan_portsSideBySide()
     RecordingView view;
     ConnectDevice(link, view);
 
-    QCOMPARE(view.caption, found ? ConnectionView::ConnectedCaption(found)
-                                 : ConnectionView::NotConnectedCaption());
+    QCOMPARE(view.caption, found ? ConnectionView::connectedCaption(found)
+                                 : ConnectionView::notConnectedCaption());
     QCOMPARE(link.isOpen(), found != 0);
     if (found)
         QCOMPARE(link.portNumber(), found);
@@ -340,7 +340,7 @@ void TestDeviceSearch::scan_portsSideBySide()
         const int opens = instrument->pty.hostOpens();
         if (opens < 0)
             continue;
-        const bool connected = found && instrument->path() == SerialLink::PortName(found);
+        const bool connected = found && instrument->path() == SerialLink::portName(found);
         QCOMPARE(opens, connected ? 1 : 0);
     }
 }

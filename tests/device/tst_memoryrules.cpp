@@ -17,7 +17,7 @@ struct ScriptedInstrument
     {
         return [this](const QByteArray &command) {
             commands.append(command);
-            return replies.isEmpty() ? CommandTransaction::TimeoutResult(command)
+            return replies.isEmpty() ? CommandTransaction::timeoutResult(command)
                                      : replies.takeFirst();
         };
     }
