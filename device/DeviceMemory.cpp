@@ -1,6 +1,6 @@
 #include "DeviceMemory.h"
 
-#include "MemoryRules.h"
+#include "device/core/MemoryRules.h"
 #include "SerialLink.h"
 
 // A port that is closed, or closes during the transaction (the device was

@@ -1,13 +1,13 @@
 #include "InstrumentTransfer.h"
 
 #include "DeviceMemory.h"
-#include "MemoryMap.h"
-#include "MemoryTransfer.h"
+#include "device/core/MemoryMap.h"
+#include "device/core/MemoryTransfer.h"
 #include "SerialLink.h"
 #include "StoreSaveQueue.h"
 #include "TransferAllDialog.h"
 #include "TransferView.h"
-#include "WholeTransferWork.h"
+#include "device/core/WholeTransferWork.h"
 
 #include "store/StoreFile.h"
 #include "ui/Dialogs.h"

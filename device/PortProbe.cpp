@@ -1,6 +1,6 @@
 #include "PortProbe.h"
 
-#include "DeviceIdentity.h"
+#include "device/core/DeviceIdentity.h"
 #include "SerialLink.h"
 
 PortProbe::PortProbe(int port, int timerPeriodMs, QObject *parent)

@@ -1,8 +1,8 @@
 #include "ProgramTransfer.h"
 
 #include "DeviceMemory.h"
-#include "MemoryMap.h"
-#include "MemoryTransfer.h"
+#include "device/core/MemoryMap.h"
+#include "device/core/MemoryTransfer.h"
 #include "SerialLink.h"
 #include "TransferMessages.h"
 #include "TransferView.h"

@@ -1,7 +1,7 @@
 #include "ReagentTransfer.h"
 
 #include "DeviceMemory.h"
-#include "MemoryTransfer.h"
+#include "device/core/MemoryTransfer.h"
 #include "SerialLink.h"
 #include "TransferView.h"
 

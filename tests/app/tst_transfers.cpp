@@ -1,6 +1,6 @@
 #include "ConnectedWindow.h"
 #include "ReadOnlyFolder.h"
-#include "device/MemoryMap.h"
+#include "device/core/MemoryMap.h"
 #include "device/SerialLink.h"
 #include "emulator/InstrumentModel.h"
 #include "emulator/PtyInstrument.h"

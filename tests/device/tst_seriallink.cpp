@@ -1,6 +1,6 @@
 #include "PortFixture.h"
 
-#include "device/CommandTransaction.h"
+#include "device/core/CommandTransaction.h"
 #include "device/DeviceMemory.h"
 #include "device/SerialLink.h"
 

@@ -1,4 +1,4 @@
-#include "device/MemoryMap.h"
+#include "device/core/MemoryMap.h"
 
 #include <QTest>
 

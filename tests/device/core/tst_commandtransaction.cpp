@@ -1,5 +1,5 @@
-#include "device/CommandTransaction.h"
-#include "device/HexText.h"
+#include "device/core/CommandTransaction.h"
+#include "device/core/HexText.h"
 
 #include <QTest>
 

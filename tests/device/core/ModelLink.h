@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/CommandTransaction.h"
-#include "device/MemoryRules.h"
+#include "device/core/CommandTransaction.h"
+#include "device/core/MemoryRules.h"
 #include "emulator/InstrumentModel.h"
 
 // Runs command transactions against an instrument model in the same thread,

@@ -1,4 +1,4 @@
-#include "device/WholeTransferWork.h"
+#include "device/core/WholeTransferWork.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "device/CommandTransaction.h"
-#include "device/DeviceIdentity.h"
-#include "device/MemoryRules.h"
+#include "device/core/CommandTransaction.h"
+#include "device/core/DeviceIdentity.h"
+#include "device/core/MemoryRules.h"
 
 #include <QTest>
 

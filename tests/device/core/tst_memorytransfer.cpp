@@ -1,5 +1,5 @@
 #include "ModelLink.h"
-#include "device/MemoryTransfer.h"
+#include "device/core/MemoryTransfer.h"
 
 #include <QTest>
 
