@@ -11,6 +11,12 @@
 using RunCommand = std::function<QByteArray(const QByteArray &command)>;
 
 // Attempts a byte read or write makes before it gives up.
+//
+// The two retry layers multiply: each attempt is a whole command transaction,
+// which itself sends the request once and resends it up to 5 times, a reply
+// period (1 s) apart, before it ends unanswered. A byte the instrument never
+// answers thus fails only after about 5 x 6 = 30 seconds, and a transfer
+// stopped by a silent instrument waits that long at its first byte.
 inline constexpr int MemoryAttempts = 5;
 
 // "25," + Hex4(address) and "26," + Hex4(address) + "," + Hex2(value).
