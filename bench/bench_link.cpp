@@ -3,9 +3,9 @@
 // characters need on the wire, the time measured, their ratio, and the share of
 // one core this process used meanwhile.
 
+#include "device/SerialLink.h"
 #include "device/core/HexText.h"
 #include "device/core/MemoryRules.h"
-#include "device/SerialLink.h"
 #include "ui/AppSettings.h"
 
 #include "SerialBench.h"

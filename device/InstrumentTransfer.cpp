@@ -1,12 +1,12 @@
 #include "InstrumentTransfer.h"
 
 #include "DeviceMemory.h"
-#include "device/core/MemoryMap.h"
-#include "device/core/MemoryTransfer.h"
 #include "SerialLink.h"
 #include "StoreSaveQueue.h"
 #include "TransferAllDialog.h"
 #include "TransferView.h"
+#include "device/core/MemoryMap.h"
+#include "device/core/MemoryTransfer.h"
 #include "device/core/WholeTransferWork.h"
 
 #include "store/StoreFile.h"

@@ -1,7 +1,7 @@
 #include "PortProbe.h"
 
-#include "device/core/DeviceIdentity.h"
 #include "SerialLink.h"
+#include "device/core/DeviceIdentity.h"
 
 PortProbe::PortProbe(int port, int timerPeriodMs, QObject *parent)
     : QObject(parent)

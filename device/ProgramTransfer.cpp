@@ -1,11 +1,11 @@
 #include "ProgramTransfer.h"
 
 #include "DeviceMemory.h"
-#include "device/core/MemoryMap.h"
-#include "device/core/MemoryTransfer.h"
 #include "SerialLink.h"
 #include "TransferMessages.h"
 #include "TransferView.h"
+#include "device/core/MemoryMap.h"
+#include "device/core/MemoryTransfer.h"
 
 #include "store/StoreFile.h"
 #include "ui/Dialogs.h"

@@ -1,9 +1,9 @@
 #include "ReagentTransfer.h"
 
 #include "DeviceMemory.h"
-#include "device/core/MemoryTransfer.h"
 #include "SerialLink.h"
 #include "TransferView.h"
+#include "device/core/MemoryTransfer.h"
 
 #include "store/StoreFile.h"
 #include "ui/Dialogs.h"

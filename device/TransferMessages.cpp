@@ -158,8 +158,8 @@ QString WholeTransferReport(Direction direction, Ending ending, int reagentsDone
     const QString done = Done(reagentsDone, programsDone);
     const QString has =
         reagentsDone == 1 ? QStringLiteral(" has been ") : QStringLiteral(" have been ");
-    const QString haveBeen = done.isEmpty() ? QStringLiteral("Nothing has been ") + verb + u'.'
-                                            : done + has + verb + u'.';
+    QString haveBeen = done.isEmpty() ? QStringLiteral("Nothing has been ") + verb + u'.'
+                                      : done + has + verb + u'.';
     if (ending == Ending::Complete)
         return haveBeen;
     if (ending == Ending::NotSaved)

@@ -1,7 +1,7 @@
 #include "ConnectedWindow.h"
 #include "ReadOnlyFolder.h"
-#include "device/core/MemoryMap.h"
 #include "device/SerialLink.h"
+#include "device/core/MemoryMap.h"
 #include "emulator/InstrumentModel.h"
 #include "emulator/PtyInstrument.h"
 #include "files/ProgramFile.h"

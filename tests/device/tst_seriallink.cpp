@@ -1,8 +1,8 @@
 #include "PortFixture.h"
 
-#include "device/core/CommandTransaction.h"
 #include "device/DeviceMemory.h"
 #include "device/SerialLink.h"
+#include "device/core/CommandTransaction.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
