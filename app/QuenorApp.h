@@ -30,7 +30,7 @@ public:
     void start();
 
     ProgramStore &store() { return m_store; }
-    // Null before Start.
+    // Null before start().
     FrmMain *mainWindow() const { return m_main.get(); }
 
 private:
