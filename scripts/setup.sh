@@ -2,9 +2,7 @@
 # Installs what the build, the tests and the package check need on Debian or
 # Ubuntu, when it is missing: the toolchain and Qt; Xvfb, Openbox, setxkbmap
 # and xdotool for the tests that need a real X server with a window manager
-# and keyboard, Weston and XWayland for the same tests on a Wayland session,
-# and x11-utils (xprop, xwininfo) to ask the X server where a window is;
-# clang and its libFuzzer runtime for scripts/fuzz.sh;
+# and keyboard; clang and its libFuzzer runtime for scripts/fuzz.sh;
 # poppler-utils for the print tests, which read their PDF files back with
 # pdftotext; fonts-liberation for Arial's widths on the printed pages and in
 # the windows' captions; dpkg-dev, file, desktop-file-utils and appstream for
@@ -12,8 +10,11 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
-    xvfb xauth openbox x11-xkb-utils x11-utils xdotool weston xwayland clang libclang-rt-dev
+    xvfb xauth openbox x11-xkb-utils xdotool clang libclang-rt-dev
     poppler-utils fonts-liberation dpkg-dev file desktop-file-utils appstream)
+# Weston and XWayland for the window manager tests on a Wayland session, and
+# x11-utils (xprop, xwininfo) to ask the X server where a window lies.
+packages+=(weston xwayland x11-utils)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
