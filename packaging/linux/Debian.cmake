@@ -34,6 +34,7 @@ if(TARGET quenor-emulator)
                 -DQUENOR_RELEASE_DATE=${QUENOR_RELEASE_DATE} -DPROJECT_VERSION=${PROJECT_VERSION}
                 -P ${CMAKE_CURRENT_SOURCE_DIR}/linux/ManPage.cmake
         DEPENDS quenor-emulator linux/quenor-emulator.1.in linux/ManPage.cmake
+                ${PROJECT_SOURCE_DIR}/cmake/QuenorListText.cmake
         COMMENT "Writing the manual page of quenor-emulator from its --help"
         VERBATIM)
     list(APPEND documents ${debian}/quenor-emulator.1)

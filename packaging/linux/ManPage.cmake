@@ -5,6 +5,8 @@
 # cmake -DPROGRAM=<program> -DTEMPLATE=<page.1.in> -DOUTPUT=<page.1>
 #       -DQUENOR_RELEASE_DATE=<date> -DPROJECT_VERSION=<version> -P ManPage.cmake
 
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/QuenorListText.cmake)
+
 # text as roff: backslashes and hyphens escaped, <name> in italics, a line that
 # would begin with a control character kept as text.
 function(roff out text)
@@ -37,13 +39,7 @@ roff(HELP_DESCRIPTION "${description}")
 # column: a tagged paragraph each, the names in bold and the argument in italics.
 set(HELP_OPTIONS "")
 set(entry "")
-# Lines as a list: semicolons and brackets of the text stand aside meanwhile.
-string(ASCII 1 semicolon)
-string(ASCII 2 open)
-string(ASCII 3 close)
-string(REPLACE ";" "${semicolon}" options "${options}")
-string(REPLACE "[" "${open}" options "${options}")
-string(REPLACE "]" "${close}" options "${options}")
+quenor_list_characters(HIDE options)
 string(REPLACE "\n" ";" lines "${options}")
 foreach(line IN LISTS lines)
     if(line MATCHES "^  (-[^ ]+( <[^>]+>)?(, -[^ ]+( <[^>]+>)?)*)  +(.*)$")
@@ -64,8 +60,6 @@ foreach(line IN LISTS lines)
     endif()
 endforeach()
 string(APPEND HELP_OPTIONS "${entry}")
-string(REPLACE "${semicolon}" ";" HELP_OPTIONS "${HELP_OPTIONS}")
-string(REPLACE "${open}" "[" HELP_OPTIONS "${HELP_OPTIONS}")
-string(REPLACE "${close}" "]" HELP_OPTIONS "${HELP_OPTIONS}")
+quenor_list_characters(SHOW HELP_OPTIONS)
 
 configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)
