@@ -195,13 +195,9 @@ void FrmMain::restorePosition()
     const QSettings settings = AppSettings::Open();
     const QRect screen =
         QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
-    const QRect frame = frameGeometry();
-    const int top = SettingPixels(settings, AppSettings::MainTop,
-                                  screen.top() + (screen.height() - frame.height()) / 2);
-    move(x(), top);
-    const int left = SettingPixels(settings, AppSettings::MainLeft,
-                                   screen.left() + (screen.width() - frame.width()) / 2);
-    move(left, y());
+    const QPoint centred = CentredOnScreen(frameGeometry().size(), screen);
+    move(x(), SettingPixels(settings, AppSettings::MainTop, centred.y()));
+    move(SettingPixels(settings, AppSettings::MainLeft, centred.x()), y());
 }
 
 void FrmMain::savePosition()

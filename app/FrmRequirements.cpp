@@ -1,11 +1,10 @@
 #include "app/FrmRequirements.h"
 
+#include "app/KeepOnScreen.h"
 #include "ui/AppFonts.h"
 #include "ui/Twips.h"
 
-#include <QGuiApplication>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStringList>
 
 QString RequirementsText()
@@ -46,8 +45,7 @@ FrmRequirements::FrmRequirements(QWidget *parent)
     m_text->appendPlainText(RequirementsText());
     m_text->moveCursor(QTextCursor::Start);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    CentreOnScreen(*this);
 }
 
 void ShowRequirements(QWidget *parent)

@@ -13,6 +13,10 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
     xvfb xauth openbox x11-xkb-utils xdotool clang libclang-rt-dev clang-format clang-tidy
     poppler-utils fonts-liberation dpkg-dev file desktop-file-utils appstream)
+# Weston and XWayland for the window manager tests on a Wayland session,
+# x11-utils (xprop, xwininfo) to ask the X server where a window lies, and
+# lintian to check the package as a Debian packager does.
+packages+=(weston xwayland x11-utils lintian)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
