@@ -129,7 +129,7 @@ private:
         }
         if (broken())
             return;
-        if (ContentDigest(record.kind, record.content) != record.contentDigest) {
+        if (ContentDigest(record.content) != record.contentDigest) {
             breakAt(HistoryCheck::Break::Digest, record.sequence, lineNumber,
                     u"the content of record %1 does not match its digest"_s.arg(record.sequence));
             return;

@@ -4,35 +4,42 @@
 #include "store/StoreFile.h"
 #include "store/Win1252.h"
 
-#include <QHash>
-
 namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int ProgramContentLines = 3 + VialCount * int(StepKeys.size()); // 147
+constexpr QStringView LineEnd = u"\r\n";
+constexpr QStringView NameKey = u"Name=";
 constexpr int ShortDigestLength = 16;
+constexpr int ProgramContentSize = 2400; // characters of a usual program's content, about
 
 QString Latin1(const QByteArray &text)
 {
     return QString::fromLatin1(text);
 }
 
-// The Windows-1252 bytes of text, or no value when a character has none.
-std::optional<QByteArray> Win1252Bytes(QStringView text)
+// The Windows-1252 bytes of text: plain ASCII, as nearly every content is,
+// without the codec's table.
+QByteArray Win1252Of(QStringView text)
 {
-    QByteArray bytes = ToWin1252(text);
-    if (FromWin1252(bytes) != text)
-        return std::nullopt;
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return ToWin1252(text);
+        *out++ = char(c.unicode());
+    }
     return bytes;
 }
 
+// The 13 bytes of a name, or no value when text is not 13 characters that
+// Windows-1252 holds.
 std::optional<QByteArray> FullName(QStringView text)
 {
-    std::optional<QByteArray> name = Win1252Bytes(text);
-    if (!name || name->size() != NameWidth)
+    QByteArray bytes = ToWin1252(text);
+    if (bytes.size() != NameWidth || FromWin1252(bytes) != text)
         return std::nullopt;
-    return name;
+    return bytes;
 }
 
 bool ParseNumber(QStringView text, qint32 &field)
@@ -45,27 +52,71 @@ QString TrimmedName(QByteArrayView name)
     return FromWin1252(FitName(FitName(name, false), true));
 }
 
+void AppendLine(QString &text, QStringView key, QStringView value)
+{
+    text += key;
+    text += u'=';
+    text += value;
+    text += LineEnd;
+}
+
+// Reads a program's content line by line after its name.
+class ContentReader
+{
+public:
+    explicit ContentReader(QStringView text)
+        : m_rest(text)
+    {}
+
+    // The value of the next line, which must hold key; false otherwise.
+    bool next(QStringView key, QStringView &value)
+    {
+        const qsizetype end = m_rest.indexOf(LineEnd);
+        if (end < 0)
+            return false;
+        const QStringView line = m_rest.first(end);
+        m_rest = m_rest.sliced(end + LineEnd.size());
+        if (line.size() <= key.size() || !line.startsWith(key) || line[key.size()] != u'=')
+            return false;
+        value = line.sliced(key.size() + 1);
+        return true;
+    }
+
+    bool nextNumber(QStringView key, qint32 &field)
+    {
+        QStringView value;
+        return next(key, value) && ParseNumber(value, field);
+    }
+
+    bool atEnd() const { return m_rest.isEmpty(); }
+
+private:
+    QStringView m_rest;
+};
+
 } // namespace
 
-QStringList ProgramContent(const ProgramRecord &program)
+QString ProgramContent(const ProgramRecord &program)
 {
-    QStringList lines;
-    lines.reserve(ProgramContentLines);
-    lines.append(u"Name="_s + FromWin1252(FitName(program.Name, false)));
-    lines.append(u"Duration="_s + QString::number(program.Duration));
-    lines.append(u"Type="_s + Latin1(TypeText(program.Type)));
+    QString text;
+    text.reserve(ProgramContentSize);
+    text += NameKey;
+    text += FromWin1252(FitName(program.Name, false));
+    text += LineEnd;
+    AppendLine(text, u"Duration", QString::number(program.Duration));
+    AppendLine(text, u"Type", Latin1(TypeText(program.Type)));
     for (int v = 1; v <= VialCount; ++v) {
         VialStep step = program.Vials[v];
         const auto fields = StepFields(step);
         for (std::size_t f = 0; f < StepKeys.size(); ++f)
-            lines.append(Latin1(StepKey(v, StepKeys[f])) + u'=' + QString::number(*fields[f]));
+            AppendLine(text, Latin1(StepKey(v, StepKeys[f])), QString::number(*fields[f]));
     }
-    return lines;
+    return text;
 }
 
-QStringList NameContent(QByteArrayView name)
+QString NameContent(QByteArrayView name)
 {
-    return {FromWin1252(FitName(name, false))};
+    return FromWin1252(FitName(name, false));
 }
 
 QString ItemLine(HistoryItemKind kind, int number, const QString &digest)
@@ -75,26 +126,37 @@ QString ItemLine(HistoryItemKind kind, int number, const QString &digest)
     return Latin1(key) + u'=' + digest;
 }
 
-QString ContentDigest(HistoryItemKind kind, const QStringList &content)
+QString OperationContent(const QStringList &items)
 {
-    if (content.isEmpty())
-        return {};
-    if (kind == HistoryItemKind::Reagent)
-        return Sha256Hex(ToWin1252(content.join(QString())));
     QString text;
-    for (const QString &line : content)
-        text += line + u"\r\n"_s;
-    return Sha256Hex(ToWin1252(text));
+    for (const QString &item : items) {
+        text += item;
+        text += LineEnd;
+    }
+    return text;
+}
+
+QStringList ContentLines(const QString &content)
+{
+    QStringList lines = content.split(LineEnd.toString());
+    if (content.endsWith(LineEnd))
+        lines.removeLast();
+    return lines;
+}
+
+QString ContentDigest(const QString &content)
+{
+    return content.isEmpty() ? QString() : Sha256Hex(Win1252Of(content));
 }
 
 QString ProgramDigest(const ProgramRecord &program)
 {
-    return ContentDigest(HistoryItemKind::Program, ProgramContent(program));
+    return ContentDigest(ProgramContent(program));
 }
 
 QString NameDigest(QByteArrayView name)
 {
-    return ContentDigest(HistoryItemKind::Reagent, NameContent(name));
+    return ContentDigest(NameContent(name));
 }
 
 QString ShortDigest(const QString &digest)
@@ -102,50 +164,40 @@ QString ShortDigest(const QString &digest)
     return digest.left(ShortDigestLength);
 }
 
-std::optional<ProgramRecord> ProgramFromContent(const QStringList &content)
+std::optional<ProgramRecord> ProgramFromContent(const QString &content)
 {
-    if (content.size() != ProgramContentLines)
+    // The name is 13 characters whatever they are, line breaks included.
+    const QStringView text(content);
+    const qsizetype nameEnd = NameKey.size() + NameWidth;
+    if (!text.startsWith(NameKey) || !text.sliced(qMin(nameEnd, text.size())).startsWith(LineEnd))
         return std::nullopt;
-    QHash<QStringView, QStringView> values;
-    for (const QString &line : content) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            return std::nullopt;
-        const QStringView key = QStringView(line).first(eq);
-        if (values.contains(key))
-            return std::nullopt;
-        values.insert(key, QStringView(line).sliced(eq + 1));
-    }
-    // 147 distinct keys: once each of the 147 below is found, there is no other.
-    // A missing key reads as a line break, which no name, type or number is.
-    const auto value = [&values](QStringView key) {
-        return values.value(key, u"\n");
-    };
+    const std::optional<QByteArray> name = FullName(text.sliced(NameKey.size(), NameWidth));
+    if (!name)
+        return std::nullopt;
 
     ProgramRecord program;
-    const std::optional<QByteArray> name = FullName(value(u"Name"));
-    if (!name || !ParseNumber(value(u"Duration"), program.Duration))
-        return std::nullopt;
     program.Name = *name;
-    const QStringView type = value(u"Type");
-    if (type != u"LM" && type != u"EM")
+    ContentReader reader(text.sliced(nameEnd + LineEnd.size()));
+    QStringView type;
+    if (!reader.nextNumber(u"Duration", program.Duration) || !reader.next(u"Type", type) ||
+        (type != u"LM" && type != u"EM"))
         return std::nullopt;
     program.Type = type == u"LM" ? 0 : 1;
     for (int v = 1; v <= VialCount; ++v) {
         const auto fields = StepFields(program.Vials[v]);
         for (std::size_t f = 0; f < StepKeys.size(); ++f) {
-            if (!ParseNumber(value(Latin1(StepKey(v, StepKeys[f]))), *fields[f]))
+            if (!reader.nextNumber(Latin1(StepKey(v, StepKeys[f])), *fields[f]))
                 return std::nullopt;
         }
     }
+    if (!reader.atEnd())
+        return std::nullopt;
     return program;
 }
 
-std::optional<QByteArray> NameFromContent(const QStringList &content)
+std::optional<QByteArray> NameFromContent(const QString &content)
 {
-    if (content.size() != 1)
-        return std::nullopt;
-    return FullName(content.first());
+    return FullName(content);
 }
 
 HistoryRecord ProgramHistoryRecord(HistoryOperation operation, int number,
@@ -157,7 +209,7 @@ HistoryRecord ProgramHistoryRecord(HistoryOperation operation, int number,
     record.number = number;
     record.name = TrimmedName(program.Name);
     record.content = ProgramContent(program);
-    record.contentDigest = ContentDigest(record.kind, record.content);
+    record.contentDigest = ContentDigest(record.content);
     return record;
 }
 
@@ -169,7 +221,7 @@ HistoryRecord NameHistoryRecord(HistoryOperation operation, int number, QByteArr
     record.number = number;
     record.name = TrimmedName(name);
     record.content = NameContent(name);
-    record.contentDigest = ContentDigest(record.kind, record.content);
+    record.contentDigest = ContentDigest(record.content);
     return record;
 }
 
@@ -178,7 +230,7 @@ HistoryRecord OperationHistoryRecord(HistoryOperation operation, const QStringLi
     HistoryRecord record;
     record.operation = operation;
     record.kind = HistoryItemKind::Operation;
-    record.content = items;
-    record.contentDigest = ContentDigest(record.kind, record.content);
+    record.content = OperationContent(items);
+    record.contentDigest = ContentDigest(record.content);
     return record;
 }

@@ -117,10 +117,12 @@ bool HistoryFile::append(HistoryRecord &record, QString *error)
     filled.time = now.toMSecsSinceEpoch();
     filled.utcOffset = now.offsetFromUtc();
     filled.user = CurrentUserName();
-    filled.contentDigest = ContentDigest(filled.kind, filled.content);
+    filled.contentDigest = ContentDigest(filled.content);
     filled.previousDigest = m_lastDigest;
     const QByteArray line = HistoryLine(filled);
-    if (!ParseHistoryLine(line))
+    // A reader must get back exactly what was written, or the record is refused.
+    const std::optional<HistoryRecord> readBack = ParseHistoryLine(line);
+    if (!readBack || *readBack != filled)
         return Fail(error, u"the record holds values the history cannot keep"_s);
 
     QByteArray bytes;

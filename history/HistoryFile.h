@@ -28,9 +28,10 @@ public:
     // Fills in record's sequence number, time, local offset, user, content
     // digest and previous digest, and appends it. The folder is created when
     // it is missing. False when the history cannot be written, or the record
-    // is not one the format allows (a number out of range, a reagent content
-    // that is not one line); error (when given) then says why, record is left
-    // unchanged, and the next append learns the file's end again.
+    // is not one the format allows (a number out of range for its kind, a
+    // program's or operation's content whose last line has no CR LF);
+    // error (when given) then says why, record is left unchanged, and the next
+    // append learns the file's end again.
     bool append(HistoryRecord &record, QString *error = nullptr);
 
 private:

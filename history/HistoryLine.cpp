@@ -1,5 +1,6 @@
 #include "HistoryLine.h"
 
+#include "HistoryContent.h"
 #include "store/StoreConstants.h"
 
 #include <QCryptographicHash>
@@ -78,28 +79,6 @@ int LowestNumber(HistoryItemKind kind)
     return kind == HistoryItemKind::Operation ? 0 : 1;
 }
 
-bool ParseContent(const QJsonValue &value, HistoryItemKind kind, QStringList &content)
-{
-    if (value.isUndefined())
-        return true;
-    if (kind == HistoryItemKind::Reagent) {
-        if (!value.isString())
-            return false;
-        content = {value.toString()};
-        return true;
-    }
-    if (!value.isArray())
-        return false;
-    const QJsonArray lines = value.toArray();
-    content.reserve(lines.size());
-    for (const QJsonValue &line : lines) {
-        if (!line.isString())
-            return false;
-        content.append(line.toString());
-    }
-    return true;
-}
-
 // Texts of the file mapped to their values; false for a text the format does not have.
 template<typename Enum, typename FromText>
 bool ParseText(const QJsonValue &value, FromText fromText, Enum &field)
@@ -125,6 +104,23 @@ bool ParseOptionalString(const QJsonValue &value, QString &field)
     return value.isUndefined() || ParseString(value, field);
 }
 
+// "c": an array of lines, each ended by CR LF in the content, or a string as it stands.
+bool ParseContent(const QJsonValue &value, QString &content)
+{
+    if (value.isUndefined() || value.isString())
+        return ParseOptionalString(value, content);
+    if (!value.isArray())
+        return false;
+    const QJsonArray lines = value.toArray();
+    for (const QJsonValue &line : lines) {
+        if (!line.isString())
+            return false;
+        content += line.toString();
+        content += u"\r\n";
+    }
+    return true;
+}
+
 bool ParseTime(const QJsonValue &value, qint64 &time)
 {
     const QString text = value.toString();
@@ -148,7 +144,7 @@ bool ParseObject(const QJsonObject &object, HistoryRecord &record)
         !ParseString(object.value(NameKey), record.name) ||
         !ParseText(object.value(OutcomeKey), OutcomeFromText, record.outcome) ||
         !ParseOptionalString(object.value(ReasonKey), record.reason) ||
-        !ParseContent(object.value(ContentKey), record.kind, record.content) ||
+        !ParseContent(object.value(ContentKey), record.content) ||
         !ParseOptionalString(object.value(DigestKey), record.contentDigest) ||
         !ParseString(object.value(PreviousKey), record.previousDigest))
         return false;
@@ -195,10 +191,10 @@ QByteArray HistoryLine(const HistoryRecord &record)
     if (!record.reason.isEmpty())
         object.insert(ReasonKey, record.reason);
     if (!record.content.isEmpty()) {
-        if (record.kind == HistoryItemKind::Reagent && record.content.size() == 1)
-            object.insert(ContentKey, record.content.first());
+        if (record.kind == HistoryItemKind::Reagent)
+            object.insert(ContentKey, record.content);
         else
-            object.insert(ContentKey, QJsonArray::fromStringList(record.content));
+            object.insert(ContentKey, QJsonArray::fromStringList(ContentLines(record.content)));
         object.insert(DigestKey, record.contentDigest);
     }
     object.insert(PreviousKey, record.previousDigest);

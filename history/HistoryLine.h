@@ -18,6 +18,7 @@ QByteArray HistoryLine(const HistoryRecord &record);
 // JSON object, a key missing or of the wrong type, a text other than those of
 // the format, a number out of its range, a digest that is not 64 lower-case
 // hexadecimal digits, a content without its digest or a digest without content.
+// Whether the digests match is for the chain check to say.
 std::optional<HistoryRecord> ParseHistoryLine(QByteArrayView line);
 
 // SHA-256 of bytes in 64 lower-case hexadecimal digits.

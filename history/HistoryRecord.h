@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -41,30 +40,30 @@
 //          1; left out when it is not known.
 //   "why"  the reason of a failure, a cancel or a failed save, in words; left
 //          out when there is none.
-//   "c"    the content involved, whole; left out when there is none:
+//   "c"    the content involved, whole; left out when there is none. Its
+//          characters are those of Windows-1252, the code page of the store
+//          and the instrument (the five bytes Windows-1252 leaves undefined,
+//          0x81, 0x8D, 0x8F, 0x90 and 0x9D, stand for U+0081 ... U+009D).
 //          - program: an array of the lines of its section in Quenor.ini,
-//            without line ends, in the order Quenor.ini has them: "Name=" and
-//            the 13 characters of the name (trailing spaces included),
-//            "Duration=" and the total minutes, "Type=LM" or "Type=EM", then
-//            for each vial nn from 01 to 24 "VnnReagent=", "VnnAgit=",
-//            "VnnPause=", "VnnHrs=", "VnnMin=" and "VnnTemp=" with its values;
-//            numbers in plain decimal ("0", "95", "-1"); 147 lines in all.
-//          - reagent: a string, the 13 characters of the name, trailing
-//            spaces included.
-//          - operation: an array with one line per item it covered,
-//            "Program05=" or "R007=" followed by that item's "sha".
-//          Every character is one of Windows-1252, the code page of the store
-//          and of the instrument; the five bytes Windows-1252 leaves undefined
-//          (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for U+0081 ... U+009D.
-//   "sha"  SHA-256 of the content in its canonical form, 64 lower-case
-//          hexadecimal digits; present exactly when "c" is. The canonical form
-//          is a byte string in Windows-1252:
-//          - program and operation: each line of "c" followed by CR LF. For a
-//            program these are the bytes of its section in Quenor.ini without
-//            the "[ProgramNN]" line. (The name is taken exactly as held: a name
-//            that begins with spaces keeps them here, where Quenor.ini's
-//            writer drops them.)
-//          - reagent: the 13 bytes of the name, nothing else.
+//            without their line ends, in the order Quenor.ini has them:
+//            "Name=" and the 13 characters of the name (trailing spaces
+//            included), "Duration=" and the total minutes, "Type=LM" or
+//            "Type=EM", then for each vial nn from 01 to 24 "VnnReagent=",
+//            "VnnAgit=", "VnnPause=", "VnnHrs=", "VnnMin=" and "VnnTemp=" with
+//            its values; numbers in plain decimal ("0", "95", "-1"); 147 lines.
+//            (The name is taken exactly as held, always 13 characters: one
+//            with a line break in it spans two elements, and one that begins
+//            with spaces keeps them here, where Quenor.ini's writer drops them.)
+//          - reagent: a string, the 13 characters of the name, trailing spaces
+//            included.
+//          - operation: an array with one line per item it covered, "Program05="
+//            or "R007=" followed by that item's "sha".
+//   "sha"  SHA-256 of the content in its canonical form, in 64 lower-case
+//          hexadecimal digits; present exactly when "c" is. The canonical
+//          form is Windows-1252 bytes: for an array, each element followed by
+//          CR LF (for a program exactly the bytes of its section in
+//          Quenor.ini after the "[ProgramNN]" line); for a string, its
+//          characters alone (a reagent name's 13 bytes).
 //   "prev" SHA-256 of the previous line: the bytes of that line exactly as they
 //          stand in the file, without its LF, in 64 lower-case hexadecimal
 //          digits; 64 zeros in record 1.
@@ -117,7 +116,7 @@ struct HistoryRecord
     HistoryOutcome outcome = HistoryOutcome::Done;
     qint64 failedAt = 0; // the byte a failed transfer stopped at, from 1; 0 when not known
     QString reason;
-    QStringList content;    // see "c" above; empty when there is none
+    QString content;        // "c" in its canonical form, as text; empty when there is none
     QString contentDigest;  // "sha": empty exactly when content is
     QString previousDigest; // "prev"
 

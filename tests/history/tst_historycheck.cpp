@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -52,16 +51,13 @@ QByteArray ChangedAt(QByteArray line, const QByteArray &text, qsizetype offset)
     return line;
 }
 
-// Record 5 with its first content line changed and the digest made to match.
+// Record 5 with its name changed in its content and the digest made to match.
 QByteArray ContentAndDigestChanged(const QByteArray &line)
 {
     QJsonObject object = QJsonDocument::fromJson(line).object();
-    QStringList content;
-    for (const QJsonValue &value : object.value(u"c"_s).toArray())
-        content.append(value.toString());
-    content[0].replace(u"Sample"_s, u"Simple"_s);
-    object.insert(u"c"_s, QJsonArray::fromStringList(content));
-    object.insert(u"sha"_s, ContentDigest(HistoryItemKind::Program, content));
+    const QString content = object.value(u"c"_s).toString().replace(u"Sample"_s, u"Simple"_s);
+    object.insert(u"c"_s, content);
+    object.insert(u"sha"_s, ContentDigest(content));
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 

@@ -84,11 +84,12 @@ void TestHistoryContent::programContent_isTheSectionQuenorIniHolds()
     QVERIFY(file.startsWith(header));
     const QByteArray section = file.sliced(header.size());
 
-    const QStringList content = ProgramContent(store.Programs[7]);
-    QCOMPARE(content.size(), 147);
-    QCOMPARE(ToWin1252(content.join(u"\r\n"_s) + u"\r\n"_s), section);
+    const QString content = ProgramContent(store.Programs[7]);
+    QCOMPARE(ToWin1252(content), section);
+    QCOMPARE(ContentLines(content).size(), 147);
+    QCOMPARE(ContentLines(content).first(), u"Name=Xyl\u00E8ne \u20AC 7   "_s);
     QCOMPARE(ProgramDigest(store.Programs[7]), Sha256(section));
-    QCOMPARE(ContentDigest(HistoryItemKind::Program, content), Sha256(section));
+    QCOMPARE(ContentDigest(content), Sha256(section));
 }
 
 void TestHistoryContent::programContent_roundTrip_data()
@@ -137,20 +138,30 @@ void TestHistoryContent::programContent_roundTrip()
 
 void TestHistoryContent::programFromContent_invalid_givesNoRecord_data()
 {
-    QTest::addColumn<QStringList>("content");
+    QTest::addColumn<QString>("content");
 
-    const QStringList good = ProgramContent(SampleProgram(9));
+    const QString good = ProgramContent(SampleProgram(9));
     QVERIFY(ProgramFromContent(good));
-    const auto with = [&good](qsizetype index, const QString &line) {
-        QStringList content = good;
-        content[index] = line;
-        return content;
+    const QStringList lines = ContentLines(good);
+    QCOMPARE(lines.size(), 147);
+    const auto joined = [](const QStringList &changed) {
+        return changed.join(u"\r\n"_s) + u"\r\n"_s;
+    };
+    const auto with = [&](qsizetype index, const QString &line) {
+        QStringList changed = lines;
+        changed[index] = line;
+        return joined(changed);
     };
 
-    QTest::newRow("empty") << QStringList();
-    QTest::newRow("a key missing") << good.first(146);
-    QTest::newRow("an extra key") << QStringList(good) + QStringList{u"Extra=1"_s};
-    QTest::newRow("a key twice") << with(146, good[145]);
+    QTest::newRow("empty") << QString();
+    QTest::newRow("a line missing") << joined(lines.first(146));
+    QTest::newRow("an extra line") << good + u"Extra=1\r\n"_s;
+    QTest::newRow("a key twice") << with(146, lines[145]);
+    QTest::newRow("two keys swapped") << [&] {
+        QStringList changed = lines;
+        changed.swapItemsAt(3, 4);
+        return joined(changed);
+    }();
     QTest::newRow("a line without =") << with(5, u"V01Pause"_s);
     QTest::newRow("key in other case") << with(3, u"v01reagent=5"_s);
     QTest::newRow("name of 12") << with(0, u"Name=123456789012"_s);
@@ -162,11 +173,13 @@ void TestHistoryContent::programFromContent_invalid_givesNoRecord_data()
     QTest::newRow("type as a number") << with(2, u"Type=1"_s);
     QTest::newRow("empty step value") << with(8, u"V01Temp="_s);
     QTest::newRow("step value with a space") << with(8, u"V01Temp= 5"_s);
+    QTest::newRow("no line end at the end") << good.chopped(2);
+    QTest::newRow("LF line ends") << lines.join(u'\n') + u'\n';
 }
 
 void TestHistoryContent::programFromContent_invalid_givesNoRecord()
 {
-    QFETCH(QStringList, content);
+    QFETCH(QString, content);
     QVERIFY(!ProgramFromContent(content));
 }
 
@@ -186,7 +199,7 @@ void TestHistoryContent::nameContent_digestOfTheThirteenBytes()
 {
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(NameContent(name), QStringList{FromWin1252(bytes)});
+    QCOMPARE(NameContent(name), FromWin1252(bytes));
     QCOMPARE(NameDigest(name), Sha256(bytes));
     const HistoryRecord record = NameHistoryRecord(HistoryOperation::Read, 7, name);
     QCOMPARE(record.kind, HistoryItemKind::Reagent);
@@ -197,23 +210,23 @@ void TestHistoryContent::nameContent_digestOfTheThirteenBytes()
 
 void TestHistoryContent::nameFromContent_data()
 {
-    QTest::addColumn<QStringList>("content");
+    QTest::addColumn<QString>("content");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QByteArray>("name");
 
     QTest::newRow("13 characters")
-        << QStringList{u"\u00C4thanol 96%  "_s} << true << QByteArray("\xC4thanol 96%  ");
-    QTest::newRow("12 characters") << QStringList{u"Ethanol 96% "_s} << false << QByteArray();
-    QTest::newRow("outside Windows-1252")
-        << QStringList{u"Ethanol \u03A9    "_s} << false << QByteArray();
-    QTest::newRow("two lines") << QStringList{u"Ethanol 96%  "_s, u"Ethanol 96%  "_s} << false
-                               << QByteArray();
-    QTest::newRow("none") << QStringList() << false << QByteArray();
+        << u"\u00C4thanol 96%  "_s << true << QByteArray("\xC4thanol 96%  ");
+    QTest::newRow("line breaks in it")
+        << u"a\r\nb\r\nc      "_s << true << QByteArray("a\r\nb\r\nc      ");
+    QTest::newRow("12 characters") << u"Ethanol 96% "_s << false << QByteArray();
+    QTest::newRow("14 characters") << u"Ethanol 96%   "_s << false << QByteArray();
+    QTest::newRow("outside Windows-1252") << u"Ethanol \u03A9    "_s << false << QByteArray();
+    QTest::newRow("none") << QString() << false << QByteArray();
 }
 
 void TestHistoryContent::nameFromContent()
 {
-    QFETCH(QStringList, content);
+    QFETCH(QString, content);
     QFETCH(bool, valid);
     QFETCH(QByteArray, name);
     const std::optional<QByteArray> back = NameFromContent(content);
@@ -233,8 +246,11 @@ void TestHistoryContent::operationContent_oneLinePerItem()
     const HistoryRecord record = OperationHistoryRecord(HistoryOperation::Print, items);
     QCOMPARE(record.kind, HistoryItemKind::Operation);
     QCOMPARE(record.number, 0);
-    QCOMPARE(record.contentDigest,
-             Sha256("Program05=" + program.toLatin1() + "\r\nR007=" + name.toLatin1() + "\r\n"));
+    const QByteArray canonical =
+        "Program05=" + program.toLatin1() + "\r\nR007=" + name.toLatin1() + "\r\n";
+    QCOMPARE(record.content, QString::fromLatin1(canonical));
+    QCOMPARE(record.contentDigest, Sha256(canonical));
+    QCOMPARE(ContentLines(record.content), items);
     QCOMPARE(OperationHistoryRecord(HistoryOperation::Print, {}).contentDigest, QString());
 }
 
@@ -260,6 +276,13 @@ void TestHistoryContent::historyLine_roundTrip_data()
     name.user = u"J\u00FCrgen \U0001F600"_s;
     name.previousDigest = FirstPreviousDigest();
     QTest::newRow("reagent, characters to escape") << name;
+
+    ProgramRecord brokenName = SampleProgram(6);
+    brokenName.Name = QByteArray("ab\r\ncd\r\n\x00\x81  xy", 13);
+    HistoryRecord program = full;
+    program.content = ProgramContent(brokenName);
+    program.contentDigest = ContentDigest(program.content);
+    QTest::newRow("program, line breaks in its name") << program;
 
     HistoryRecord operation = OperationHistoryRecord(
         HistoryOperation::ReadAll, {ItemLine(HistoryItemKind::Program, 99, full.contentDigest)});
@@ -341,8 +364,8 @@ void TestHistoryContent::parseHistoryLine_changedKey_noRecord_data()
     QTest::newRow("prev too short") << u"prev"_s << QJsonValue(u"00"_s);
     QTest::newRow("prev in upper case") << u"prev"_s << QJsonValue(QString(64, u'A'));
     QTest::newRow("sha not hexadecimal") << u"sha"_s << QJsonValue(QString(64, u'g'));
-    QTest::newRow("content as text") << u"c"_s << QJsonValue(u"Name=x"_s);
-    QTest::newRow("content line a number") << u"c"_s << QJsonValue(QJsonArray{1, 2});
+    QTest::newRow("content line a number") << u"c"_s << QJsonValue(QJsonArray{u"Name=x"_s, 2});
+    QTest::newRow("content a number") << u"c"_s << QJsonValue(3);
 }
 
 void TestHistoryContent::parseHistoryLine_changedKey_noRecord()
@@ -375,9 +398,6 @@ void TestHistoryContent::parseHistoryLine_brokenLine_noRecord_data()
     HistoryRecord name = NameHistoryRecord(HistoryOperation::Read, 7, "Xylene");
     name.previousDigest = FirstPreviousDigest();
     name.sequence = 1;
-    HistoryRecord lines = name;
-    lines.content.append(u"second line"_s);
-    QTest::newRow("reagent content of two lines") << HistoryLine(lines);
     HistoryRecord reagent201 = name;
     reagent201.number = 201;
     QTest::newRow("reagent 201") << HistoryLine(reagent201);

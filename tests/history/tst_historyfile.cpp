@@ -275,9 +275,12 @@ void TestHistoryFile::append_recordTheFormatCannotHold_refused_data()
     QTest::newRow("reagent 201") << reagent;
     HistoryRecord program = ProgramHistoryRecord(HistoryOperation::Send, 0, SampleProgram(1));
     QTest::newRow("program 0") << program;
-    HistoryRecord twoNames = NameHistoryRecord(HistoryOperation::Read, 5, "Xylene");
-    twoNames.content.append(twoNames.content.first());
-    QTest::newRow("two names in one record") << twoNames;
+    HistoryRecord operation = OperationHistoryRecord(HistoryOperation::Print, {});
+    operation.number = 5;
+    QTest::newRow("an operation with a number") << operation;
+    HistoryRecord unended = ProgramHistoryRecord(HistoryOperation::Send, 1, SampleProgram(1));
+    unended.content.chop(2);
+    QTest::newRow("a program's content without its last line end") << unended;
 }
 
 void TestHistoryFile::append_recordTheFormatCannotHold_refused()
