@@ -112,7 +112,7 @@ bool ParseContent(const QJsonValue &value, QString &content)
     if (!value.isArray())
         return false;
     const QJsonArray lines = value.toArray();
-    for (const QJsonValue &line : lines) {
+    for (const QJsonValueConstRef line : lines) {
         if (!line.isString())
             return false;
         content += line.toString();
