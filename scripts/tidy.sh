@@ -17,7 +17,7 @@ echo "== clang-tidy"
 }
 # The generated sources of the build (moc, resources) are not ours to check.
 run-clang-tidy -p "$build" -quiet -j "$jobs" \
-    "$PWD/(app|device|files|print|store|ui|launcher|emulator)/" > "$build/tidy.log" 2>&1 || {
+    "$PWD/(app|device|files|history|print|store|ui|launcher|emulator)/" > "$build/tidy.log" 2>&1 || {
     grep -E "(warning|error):" "$build/tidy.log" >&2 || cat "$build/tidy.log" >&2
     exit 1
 }
