@@ -62,3 +62,23 @@ QList<int> ChangedReagents(const ProgramStore &store)
     }
     return changed;
 }
+
+QList<int> UnsentPrograms(const ProgramStore &store)
+{
+    QList<int> unsent;
+    for (int p = 1; p <= ProgramCount; ++p) {
+        if (store.PartlySentPrograms[p] || IsChanged(store, p))
+            unsent.append(p);
+    }
+    return unsent;
+}
+
+QList<int> UnsentReagents(const ProgramStore &store)
+{
+    QList<int> unsent;
+    for (int n = 1; n <= ReagentCount; ++n) {
+        if (store.PartlySentReagents[n] || store.Reagents[n] != store.SettledReagents[n])
+            unsent.append(n);
+    }
+    return unsent;
+}

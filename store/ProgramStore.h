@@ -62,6 +62,12 @@ struct ProgramStore
     // send failed is never saved as sent.
     Numbered<ProgramRecord, ProgramCount> SettledPrograms;
     ReagentTable SettledReagents;
+
+    // The programs and names whose last send stopped part-way: what the
+    // instrument holds of them is unknown, a mix of old and new. Cleared by the
+    // next read or send of the item that completes.
+    Numbered<bool, ProgramCount> PartlySentPrograms{};
+    Numbered<bool, ReagentCount> PartlySentReagents{};
 };
 
 // Program p as it stands is what the store file or the instrument now holds
@@ -81,6 +87,11 @@ QList<int> ChangedPrograms(const ProgramStore &store);
 // The numbers of the reagent names changed since they were last settled
 // (a send that failed), ascending.
 QList<int> ChangedReagents(const ProgramStore &store);
+
+// What has not reached the instrument: the programs and names changed since
+// they were last settled, or whose last send stopped part-way, ascending.
+QList<int> UnsentPrograms(const ProgramStore &store);
+QList<int> UnsentReagents(const ProgramStore &store);
 
 // Sets Duration to the sum of Hrs * 60 + Min over the vials the program uses,
 // in 32-bit arithmetic that wraps rather than overflows.
