@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/HistoryActions.h"
 #include "device/ConnectionView.h"
 #include "device/TransferView.h"
 #include "store/ProgramStore.h"
@@ -11,6 +12,7 @@
 #include <memory>
 
 class Dialogs;
+class HistoryLog;
 class InstrumentTransfer;
 class PrintCommands;
 class ProgramEditor;
@@ -32,7 +34,8 @@ class TabPanel;
 class FrmMain : public QMainWindow,
                 public ConnectionView,
                 public TransferView,
-                public CurrentProgramView
+                public CurrentProgramView,
+                public HistoryActions
 {
     Q_OBJECT
 
@@ -62,6 +65,14 @@ public:
 
     SerialLink &link() { return *m_link; }
     PrintCommands &printing() { return *m_printing; }
+
+    // The history of what moved, beside Quenor.ini.
+    HistoryLog &history() { return *m_history; }
+    // What the History window asks.
+    void restoreProgram(int p, const ProgramRecord &program) override;
+    void restoreName(int n, const QByteArray &name) override;
+    bool canSendChanged() const override;
+    void sendChanged() override;
 
     // What the transfers show.
     QWidget *transferWindow() override { return this; }
@@ -96,6 +107,8 @@ private:
     void sendReagent();
     void readAll();
     void sendAll();
+    // Tells the user, once a run, that the history could not be written.
+    void reportHistoryFailure();
     // Everything in the window but its frame: the menus and both tabs.
     void setWholeWindowEnabled(bool enabled);
     // What a transfer locks while it runs: the editor and the transfer
@@ -111,6 +124,7 @@ private:
     Dialogs &m_dialogs;
     bool m_unloaded = false;
     SerialLink *m_link;
+    std::unique_ptr<HistoryLog> m_history;
     std::unique_ptr<ProgramTransfer> m_programTransfer;
     std::unique_ptr<ReagentTransfer> m_reagentTransfer;
     std::unique_ptr<InstrumentTransfer> m_instrumentTransfer;
@@ -128,4 +142,5 @@ private:
     QMenu *m_helpMenu;
     QAction *m_readAllAction;
     QAction *m_sendAllAction;
+    QAction *m_sendChangedAction;
 };
