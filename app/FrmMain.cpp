@@ -1,6 +1,7 @@
 #include "app/FrmMain.h"
 
 #include "app/AboutBox.h"
+#include "app/CompareCommands.h"
 #include "app/EditorTexts.h"
 #include "app/FrmRequirements.h"
 #include "app/KeepOnScreen.h"
@@ -100,6 +101,18 @@ FrmMain::FrmMain(ProgramStore &store, Dialogs &dialogs, int replyPeriodMs, QWidg
         std::make_unique<ReagentTransfer>(*m_link, store, *this, dialogs, *m_history);
     m_instrumentTransfer =
         std::make_unique<InstrumentTransfer>(*m_link, store, *this, dialogs, *m_history);
+    m_compare = std::make_unique<CompareCommands>(
+        store, *m_instrumentTransfer, *m_history, dialogs, *this, *this, *m_printing, this,
+        [this] { return canSendChanged(); },
+        [this](const QList<int> &reagents, const QList<int> &programs) {
+            runTransfer(Lock::Editing, [&] {
+                m_instrumentTransfer->sendItems(reagents, programs, "Send to Quenor");
+            });
+        });
+    m_instrumentTransfer->setOverwriteCheck(
+        [this](const QList<int> &programs, const QString &title) {
+            return m_compare->mayOverwrite(programs, title);
+        });
     connect(m_programs, &ProgramEditor::readProgramClicked, this, &FrmMain::readProgram);
     connect(m_programs, &ProgramEditor::sendProgramClicked, this, &FrmMain::sendProgram);
     connect(m_reagents, &ReagentEditor::readReagentClicked, this, &FrmMain::readReagent);
@@ -152,8 +165,15 @@ void FrmMain::buildMenus()
     m_sendChangedAction =
         AddItem(m_fileMenu, "mnSendChanged", QStringLiteral("Send Changed to Quenor..."));
     connect(m_sendChangedAction, &QAction::triggered, this, &FrmMain::sendChanged);
+    AddSeparator(m_fileMenu, "mnSep6");
+    m_compareAction = AddItem(m_fileMenu, "mnCompare", QStringLiteral("Compare with Quenor..."));
+    connect(m_compareAction, &QAction::triggered, this, &FrmMain::compareWithQuenor);
+    QAction *mnCompareFile =
+        AddItem(m_fileMenu, "mnCompareFile", QStringLiteral("Compare with File..."));
+    connect(mnCompareFile, &QAction::triggered, this, &FrmMain::compareWithFile);
     m_sendAllAction->setEnabled(false);
     m_sendChangedAction->setEnabled(false);
+    m_compareAction->setEnabled(false);
     AddSeparator(m_fileMenu, "mnSep5");
     QAction *mnSettings = AddItem(m_fileMenu, "mnSettings", QStringLiteral("&Settings..."));
     connect(mnSettings, &QAction::triggered, this, &FrmMain::openSettings);
@@ -266,6 +286,7 @@ void FrmMain::setTransferButtonsEnabled(bool enabled)
     m_readAllAction->setEnabled(enabled);
     m_sendAllAction->setEnabled(enabled);
     m_sendChangedAction->setEnabled(enabled);
+    m_compareAction->setEnabled(enabled);
     m_programs->setTransferButtonsEnabled(enabled);
     m_reagents->setTransferButtonsEnabled(enabled);
 }
@@ -427,6 +448,17 @@ void FrmMain::sendChanged()
     if (!canSendChanged())
         return;
     runTransfer(Lock::Editing, [this] { m_instrumentTransfer->sendChanged(); });
+}
+
+void FrmMain::compareWithQuenor()
+{
+    runTransfer(Lock::Editing, [this] { m_compare->compareWithQuenor(); });
+}
+
+void FrmMain::compareWithFile()
+{
+    m_compare->compareWithFile();
+    reportHistoryFailure();
 }
 
 void FrmMain::reportHistoryFailure()

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class CompareCommands;
 class Dialogs;
 class HistoryLog;
 class InstrumentTransfer;
@@ -68,6 +69,8 @@ public:
 
     // The history of what moved, beside Quenor.ini.
     HistoryLog &history() { return *m_history; }
+    // The comparisons with the instrument and with files.
+    CompareCommands &comparing() { return *m_compare; }
     // What the History window asks.
     void restoreProgram(int p, const ProgramRecord &program) override;
     void restoreName(int n, const QByteArray &name) override;
@@ -107,6 +110,8 @@ private:
     void sendReagent();
     void readAll();
     void sendAll();
+    void compareWithQuenor();
+    void compareWithFile();
     // Tells the user, once a run, that the history could not be written.
     void reportHistoryFailure();
     // Everything in the window but its frame: the menus and both tabs.
@@ -133,6 +138,7 @@ private:
 
     std::unique_ptr<ProgramFileCommands> m_programFiles;
     std::unique_ptr<PrintCommands> m_printing;
+    std::unique_ptr<CompareCommands> m_compare;
 
     TabPanel *m_tabs;
     ProgramEditor *m_programs;
@@ -143,4 +149,5 @@ private:
     QAction *m_readAllAction;
     QAction *m_sendAllAction;
     QAction *m_sendChangedAction;
+    QAction *m_compareAction;
 };

@@ -54,6 +54,9 @@ void InstrumentTransfer::sendAll()
     if (!m_dialogs.ask(m_view.transferWindow(), QString::fromLatin1(SendAllTitle),
                        SendAllQuestion(), Dialogs::Icon::None))
         return;
+    if (m_overwriteCheck &&
+        !m_overwriteCheck(Numbers(ProgramCount), QString::fromLatin1(SendAllTitle)))
+        return;
     run({Direction::Send, HistoryOperation::SendAll, SendAllTitle, Numbers(ReagentCount),
          Numbers(ProgramCount)});
 }
@@ -70,6 +73,8 @@ void InstrumentTransfer::sendChanged()
     if (!m_dialogs.ask(m_view.transferWindow(), title,
                        SendChangedQuestion(UnsentChanges(programs, reagents)), Dialogs::Icon::None))
         return;
+    if (m_overwriteCheck && !m_overwriteCheck(programs, title))
+        return;
     run({Direction::Send, HistoryOperation::SendChanged, SendChangedTitle, reagents, programs,
          false});
 }
@@ -80,7 +85,38 @@ void InstrumentTransfer::cancel()
         m_dialog->requestCancel();
 }
 
-void InstrumentTransfer::run(const Plan &plan)
+void InstrumentTransfer::sendItems(const QList<int> &reagents, const QList<int> &programs,
+                                   const char *title)
+{
+    if (!m_dialogs.ask(m_view.transferWindow(), QString::fromLatin1(title),
+                       SendChangedQuestion(UnsentChanges(programs, reagents)), Dialogs::Icon::None))
+        return;
+    run({Direction::Send, HistoryOperation::Send, title, reagents, programs, false});
+}
+
+InstrumentTransfer::ScratchRead InstrumentTransfer::readInto(ProgramStore &scratch,
+                                                             const QList<int> &reagents,
+                                                             const QList<int> &programs,
+                                                             const QString &title)
+{
+    const QByteArray latin = title.toLatin1();
+    Plan plan{
+        Direction::Read, HistoryOperation::Compare, latin.constData(), reagents, programs, false,
+        &scratch};
+    Progress progress;
+    ScratchRead read;
+    read.ending = transfer(plan, progress);
+    read.reagentsRead = progress.reagentsDone;
+    read.programsRead = progress.programsDone;
+    read.cause = causeOfFailure();
+    if (read.reagentsRead.size() < reagents.size())
+        read.stoppedAt = ReagentItem(reagents.at(read.reagentsRead.size()));
+    else if (read.programsRead.size() < programs.size())
+        read.stoppedAt = ProgramLabel(programs.at(read.programsRead.size()));
+    return read;
+}
+
+Ending InstrumentTransfer::transfer(const Plan &plan, Progress &progress)
 {
     TransferAllDialog dialog(QString::fromLatin1(plan.title), m_view.transferWindow());
     m_dialog = &dialog;
@@ -89,7 +125,6 @@ void InstrumentTransfer::run(const Plan &plan)
     const auto kind = plan.direction == Direction::Read ? WholeTransferWork::Kind::Read
                                                         : WholeTransferWork::Kind::Send;
     WholeTransferWork work(kind, m_store, int(plan.reagents.size()), plan.programs);
-    Progress progress;
     {
         StoreSaveQueue saves;
         if (transferReagents(plan, dialog, work, saves, progress))
@@ -103,16 +138,22 @@ void InstrumentTransfer::run(const Plan &plan)
     const bool cancelled = !progress.failed && !complete && dialog.cancelRequested();
     dialog.hide();
     m_dialog = nullptr;
+    return progress.failed       ? Ending::Failed
+           : cancelled           ? Ending::Cancelled
+           : progress.saveFailed ? Ending::NotSaved
+                                 : Ending::Complete;
+}
+
+void InstrumentTransfer::run(const Plan &plan)
+{
+    Progress progress;
+    const Ending ending = transfer(plan, progress);
 
     // What the window shows follows the store: every reagent name and the current program.
     m_view.showReagentNames();
     m_view.showCurrentProgram();
 
-    const bool notSaved = progress.saveFailed;
-    const Ending ending = progress.failed ? Ending::Failed
-                          : cancelled     ? Ending::Cancelled
-                          : notSaved      ? Ending::NotSaved
-                                          : Ending::Complete;
+    const bool notSaved = ending == Ending::NotSaved;
     HistoryRecord operation = OperationHistoryRecord(plan.operation, progress.items);
     if (ending == Ending::Failed) {
         operation.outcome = HistoryOutcome::Failed;
@@ -186,15 +227,21 @@ bool InstrumentTransfer::transferReagents(const Plan &plan, TransferAllDialog &d
             records.append(progress.failure);
             break;
         }
-        m_store.Reagents[n] = name;
-        MarkReagentSettled(m_store, n);
-        m_store.PartlySentReagents[n] = false;
+        if (plan.scratch) {
+            plan.scratch->Reagents[n] = name;
+        } else {
+            m_store.Reagents[n] = name;
+            MarkReagentSettled(m_store, n);
+            m_store.PartlySentReagents[n] = false;
+        }
         progress.reagentsDone.append(n);
         progress.items.append(ItemLine(HistoryItemKind::Reagent, n, record.contentDigest));
         records.append(record);
         work.reagentsDone(int(progress.reagentsDone.size()));
         dialog.showProgress(work.done(), work.total());
     }
+    if (plan.scratch)
+        return !progress.failed && progress.reagentsDone.size() == plan.reagents.size();
     // The names are saved before any program moves: nothing more is read or
     // sent when the file cannot be written.
     if (!progress.reagentsDone.isEmpty()) {
@@ -235,8 +282,15 @@ void InstrumentTransfer::transferPrograms(const Plan &plan, TransferAllDialog &d
             progress.failure = Stopped(record, result, causeOfFailure());
             if (!read)
                 m_store.PartlySentPrograms[p] = true;
-            saves.record(m_history, progress.failure);
+            if (!plan.scratch)
+                saves.record(m_history, progress.failure);
             return;
+        }
+        if (plan.scratch) {
+            plan.scratch->Programs[p] = program;
+            progress.programsDone.append(p);
+            progress.items.append(ItemLine(HistoryItemKind::Program, p, record.contentDigest));
+            continue;
         }
         m_store.Programs[p] = program;
         m_store.PartlySentPrograms[p] = false;

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class Dialogs;
 class HistoryLog;
 class SerialLink;
@@ -39,8 +41,33 @@ public:
     // Sends the programs and names that have not reached the instrument:
     // changed on this PC since they were last settled, or partly sent.
     void sendChanged();
+    // Sends the names and programs listed, as sendChanged does, under title,
+    // after asking.
+    void sendItems(const QList<int> &reagents, const QList<int> &programs, const char *title);
+
+    // How far a read into a scratch store came.
+    struct ScratchRead
+    {
+        QList<int> reagentsRead;
+        QList<int> programsRead;
+        TransferMessages::Ending ending = TransferMessages::Ending::Complete;
+        QString stoppedAt; // "Program05", "Reagent 007": where it did not complete
+        TransferMessages::Cause cause = TransferMessages::Cause::NoAnswer;
+    };
+    // Reads the names and programs listed into scratch, in one operation with
+    // the progress window under title and its Cancel, with the same
+    // transactions as a whole read. Nothing on this PC changes, nothing is
+    // saved or recorded.
+    ScratchRead readInto(ProgramStore &scratch, const QList<int> &reagents,
+                         const QList<int> &programs, const QString &title);
+
     // Asks a running operation to stop after the current program or name.
     void cancel();
+
+    // Asked after the user agreed to Send All or Send Changed, before the
+    // first byte: whether the programs may be overwritten on the instrument.
+    using OverwriteCheck = std::function<bool(const QList<int> &programs, const QString &title)>;
+    void setOverwriteCheck(OverwriteCheck check) { m_overwriteCheck = std::move(check); }
 
 private:
     // What one operation moves, and in which direction.
@@ -52,6 +79,8 @@ private:
         QList<int> reagents; // ascending
         QList<int> programs; // ascending
         bool whole = true;   // all 200 names and 99 programs
+        // Set: a read into this store alone, with nothing saved, settled or recorded.
+        ProgramStore *scratch = nullptr;
     };
     struct Progress
     {
@@ -66,6 +95,8 @@ private:
         QStringList items;       // the items done, for the operation's record
     };
     void run(const Plan &plan);
+    // The transfer itself, in its progress window; how it ended.
+    TransferMessages::Ending transfer(const Plan &plan, Progress &progress);
     // False when the operation is to end before the programs: a failure or a cancel.
     bool transferReagents(const Plan &plan, TransferAllDialog &dialog, WholeTransferWork &work,
                           StoreSaveQueue &saves, Progress &progress);
@@ -83,4 +114,5 @@ private:
     Dialogs &m_dialogs;
     HistoryLog &m_history;
     QPointer<TransferAllDialog> m_dialog;
+    OverwriteCheck m_overwriteCheck;
 };
