@@ -35,13 +35,15 @@ namespace {
 constexpr double MarginPoints = 18;
 // 5 twips, in points.
 constexpr double Tolerance = 0.25;
+// A word that did not move: its box within a fiftieth of a point.
+constexpr double SameSpot = 0.02;
 
-void PrintToPdf(QPrinter &printer, const QString &file)
+void PrintToPdf(QPrinter &printer, const QString &file, QPageSize::PageSizeId paper = QPageSize::A4)
 {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     printer.setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4), QPageLayout::Portrait,
+        QPageSize(paper), QPageLayout::Portrait,
         QMarginsF(MarginPoints, MarginPoints, MarginPoints, MarginPoints), QPageLayout::Point));
 }
 
@@ -102,6 +104,8 @@ private slots:
     void pdf_programPage_elementsWhereTheLayoutPutsThem_data();
     void pdf_programPage_elementsWhereTheLayoutPutsThem();
     void pdf_reagentList_andRunOfPrograms();
+    void pdf_recordsOff_everyWordWhereItWas_data();
+    void pdf_recordsOff_everyWordWhereItWas();
     void job_noPrinter_fails();
     void job_reportCannotBeDrawn_nothingReachesThePrinter();
     void job_abortedDocument_leavesNoFile();
@@ -212,6 +216,50 @@ void TestPrintJob::pdf_reagentList_andRunOfPrograms()
     const PdfWord second = FindWord(list, u"026:"_s);
     QVERIFY(qAbs(second.box.left() - (MarginPoints + 5940 / 20.0)) < Tolerance);
     QVERIFY(qAbs(second.box.top() - (MarginPoints + 4245 / 20.0)) < Tolerance);
+}
+
+void TestPrintJob::pdf_recordsOff_everyWordWhereItWas_data()
+{
+    QTest::addColumn<bool>("programs");
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<QString>("table");
+    const QString runOfPrograms = QStringLiteral(QUENOR_PRINT_TEST_DATA "/programs-1-3.words");
+    QTest::newRow("programs 1 to 3, A4") << true << QPageSize::A4 << runOfPrograms;
+    // Positions count from the printable area's corner: the same words on Letter.
+    QTest::newRow("programs 1 to 3, Letter") << true << QPageSize::Letter << runOfPrograms;
+    QTest::newRow("reagent list, A4")
+        << false << QPageSize::A4 << QStringLiteral(QUENOR_PRINT_TEST_DATA "/reagent-list.words");
+}
+
+void TestPrintJob::pdf_recordsOff_everyWordWhereItWas()
+{
+    QFETCH(bool, programs);
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(QString, table);
+    // The tables hold the words of these jobs as the pages were printed
+    // before they could carry records; without that option nothing moves.
+    ReportOptions options = Programs("1", "3");
+    options.programs = programs;
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = file(u"plain.pdf"_s);
+    PrintToPdf(printer, pdf, paper);
+    QVERIFY(PrintReport(printer, SampleStore(), options, FixedNow));
+
+    const QList<PdfWord> expected = ReadWordTable(table);
+    const QList<PdfWord> printed = ReadPdfWords(pdf);
+    QVERIFY(!expected.isEmpty());
+    for (qsizetype i = 0; i < qMin(printed.size(), expected.size()); ++i) {
+        const PdfWord &a = printed[i];
+        const PdfWord &e = expected[i];
+        const bool same = a.page == e.page && a.text == e.text &&
+                          qAbs(a.box.left() - e.box.left()) < SameSpot &&
+                          qAbs(a.box.top() - e.box.top()) < SameSpot &&
+                          qAbs(a.box.right() - e.box.right()) < SameSpot &&
+                          qAbs(a.box.bottom() - e.box.bottom()) < SameSpot;
+        QVERIFY2(same,
+                 qPrintable(u"word %1: %2, expected %3"_s.arg(i).arg(Describe(a), Describe(e))));
+    }
+    QCOMPARE(printed.size(), expected.size());
 }
 
 void TestPrintJob::job_noPrinter_fails()
