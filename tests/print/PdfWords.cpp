@@ -95,6 +95,29 @@ PdfWord FindWord(const QList<PdfWord> &words, const QString &text, int page)
     return {};
 }
 
+QString LineFrom(const QList<PdfWord> &words, const PdfWord &word)
+{
+    // Words of one line lie at one height; a gap wider than a few spaces
+    // starts another column.
+    constexpr double SameLine = 0.25;
+    constexpr double WordGap = 8;
+    QStringList texts{word.text};
+    double right = word.box.right();
+    for (bool more = true; more;) {
+        more = false;
+        for (const PdfWord &w : words) {
+            if (w.page == word.page && qAbs(w.box.top() - word.box.top()) < SameLine &&
+                w.box.left() > right && w.box.left() - right < WordGap) {
+                texts.append(w.text);
+                right = w.box.right();
+                more = true;
+                break;
+            }
+        }
+    }
+    return texts.join(u' ');
+}
+
 PdfWord NearestWord(const QList<PdfWord> &words, const QString &text, QPointF point)
 {
     PdfWord nearest;

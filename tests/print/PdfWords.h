@@ -26,5 +26,8 @@ QString Describe(const PdfWord &word);
 
 // The first word of text on page, or a word with an empty text.
 PdfWord FindWord(const QList<PdfWord> &words, const QString &text, int page = 1);
+// The words to the right of word on its line, word's own first, joined by
+// spaces: "Page 2 of 3".
+QString LineFrom(const QList<PdfWord> &words, const PdfWord &word);
 // Of the words of text on page 1, the one whose top-left corner is nearest to point.
 PdfWord NearestWord(const QList<PdfWord> &words, const QString &text, QPointF point);
