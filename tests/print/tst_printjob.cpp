@@ -62,6 +62,33 @@ public:
     void showCurrentProgram() override {}
 };
 
+// The print commands over the sample store on program 1, with the fixed
+// clock, recording their jobs in a history in folder.
+struct RecordingCommands
+{
+    explicit RecordingCommands(const QString &folder)
+        : store(StoreIn(folder))
+        , history(store)
+        , commands(store, dialogs, view, history, nullptr)
+    {
+        view.current = 1;
+        commands.setClock(FixedNow);
+    }
+
+    static ProgramStore StoreIn(const QString &folder)
+    {
+        ProgramStore store = SampleStore();
+        store.AppPath = folder + u'/';
+        return store;
+    }
+
+    ScriptedDialogs dialogs;
+    ProgramView view;
+    ProgramStore store;
+    HistoryLog history;
+    PrintCommands commands;
+};
+
 // Acts on the print dialog once it is shown modally; act must close it.
 void WhenDialogShown(const std::function<void(FrmPrint &)> &act)
 {
@@ -432,14 +459,8 @@ void TestPrintJob::print_recordedInTheHistory()
 {
     QFETCH(bool, programs);
     QFETCH(bool, printerThere);
-    ScriptedDialogs dialogs;
-    ProgramView view;
-    view.current = 1;
-    ProgramStore store = SampleStore();
-    store.AppPath = m_dir->path() + u'/';
-    HistoryLog history(store);
-    PrintCommands commands(store, dialogs, view, history, nullptr);
-    commands.setClock(FixedNow);
+    RecordingCommands f(m_dir->path());
+    PrintCommands &commands = f.commands;
     PrintToPdf(commands.printer(), printerThere ? file(u"job.pdf"_s) : QString());
 
     WhenDialogShown([programs](FrmPrint &dialog) {
@@ -455,7 +476,7 @@ void TestPrintJob::print_recordedInTheHistory()
     }
 
     HistoryContents recorded;
-    QVERIFY(ReadHistory(history.path(), recorded));
+    QVERIFY(ReadHistory(f.history.path(), recorded));
     QCOMPARE(recorded.records.size(), 1);
     const HistoryRecord &job = recorded.records.first();
     QCOMPARE(job.operation, HistoryOperation::Print);
@@ -463,11 +484,11 @@ void TestPrintJob::print_recordedInTheHistory()
     QCOMPARE(job.outcome, printerThere ? HistoryOutcome::Done : HistoryOutcome::Failed);
     const QStringList items = ContentLines(job.content);
     if (programs) {
-        QCOMPARE(items, (QStringList{u"Program01="_s + ProgramDigest(store.Programs[1]),
-                                     u"Program02="_s + ProgramDigest(store.Programs[2])}));
+        QCOMPARE(items, (QStringList{u"Program01="_s + ProgramDigest(f.store.Programs[1]),
+                                     u"Program02="_s + ProgramDigest(f.store.Programs[2])}));
     } else {
         QCOMPARE(items.size(), ReagentCount);
-        QCOMPARE(items.at(6), u"R007="_s + NameDigest(store.Reagents[7]));
+        QCOMPARE(items.at(6), u"R007="_s + NameDigest(f.store.Reagents[7]));
     }
 }
 
@@ -556,14 +577,8 @@ void TestPrintJob::commands_fitToFile_settingReadForEachJob_data()
 void TestPrintJob::commands_fitToFile_settingReadForEachJob()
 {
     QFETCH(bool, preview);
-    ScriptedDialogs dialogs;
-    ProgramView view;
-    view.current = 1;
-    ProgramStore store = SampleStore();
-    store.AppPath = m_dir->path() + u'/';
-    HistoryLog history(store);
-    PrintCommands commands(store, dialogs, view, history, nullptr);
-    commands.setClock(FixedNow);
+    RecordingCommands f(m_dir->path());
+    PrintCommands &commands = f.commands;
 
     // Off until the user turns it on; the next job after that carries it.
     for (const bool on : {false, true}) {
@@ -587,16 +602,16 @@ void TestPrintJob::commands_fitToFile_settingReadForEachJob()
             QCOMPARE(digest.text.isEmpty(), !on);
             if (on)
                 QCOMPARE(LineFrom(words, digest),
-                         u"SHA-256: "_s + ShortDigest(ProgramDigest(store.Programs[p])));
+                         u"SHA-256: "_s + ShortDigest(ProgramDigest(f.store.Programs[p])));
         }
     }
-    QCOMPARE(dialogs.shown().size(), preview ? 2 : 0);
+    QCOMPARE(f.dialogs.shown().size(), preview ? 2 : 0);
     if (preview)
         return;
 
     // The digest printed is the one the history recorded for the job.
     HistoryContents recorded;
-    QVERIFY(ReadHistory(history.path(), recorded));
+    QVERIFY(ReadHistory(f.history.path(), recorded));
     QCOMPARE(recorded.records.size(), 2);
     const QStringList items = ContentLines(recorded.records.last().content);
     QCOMPARE(items.size(), 2);
