@@ -5,6 +5,7 @@
 #include "print/FrmPrint.h"
 #include "print/PrintJob.h"
 #include "print/RecordingCanvas.h"
+#include "print/RecordsDialog.h"
 #include "ui/CurrentProgramView.h"
 #include "ui/Dialogs.h"
 
@@ -54,14 +55,17 @@ void PrintCommands::open(Mode mode)
 
 bool PrintCommands::runJob(const ReportOptions &options)
 {
+    // Whether the pages are fit to file is the user's setting when the job is made.
+    ReportOptions job = options;
+    job.fitToFile = RecordsDialog::fitToFile();
     if (m_mode == Mode::Preview) {
-        const bool shown = preview(options);
+        const bool shown = preview(job);
         if (!shown)
             showPrinterError();
         return shown;
     }
-    const bool done = PrintReport(printer(), m_store, options, m_clock);
-    recordJob(options, done);
+    const bool done = PrintReport(printer(), m_store, job, m_clock);
+    recordJob(job, done);
     if (!done)
         showPrinterError();
     return done;

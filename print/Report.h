@@ -22,6 +22,10 @@ struct ReportOptions
     bool date = true; // "Current Date"
     bool time = true; // "Current Time"
     QString comment;  // printed at the top of every page as typed
+    // Pages fit to file: a program page also carries the program's digest,
+    // "Page n of m" and a signature block below a table that ends under its
+    // last row; the reagent list carries its page number.
+    bool fitToFile = false;
 };
 
 // The clock the footer of each page reads.
