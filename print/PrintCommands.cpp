@@ -3,6 +3,7 @@
 #include "print/FrmPrint.h"
 #include "print/PrintJob.h"
 #include "print/RecordingCanvas.h"
+#include "print/TableReport.h"
 #include "ui/CurrentProgramView.h"
 #include "ui/Dialogs.h"
 
@@ -34,6 +35,15 @@ void PrintCommands::print()
 void PrintCommands::printPreview()
 {
     open(Mode::Preview);
+}
+
+bool PrintCommands::printTable(const TableReport &report)
+{
+    RecordingCanvas pages;
+    const bool done = DrawTableReport(pages, report, m_clock) && PrintPages(printer(), pages);
+    if (!done)
+        showPrinterError();
+    return done;
 }
 
 void PrintCommands::open(Mode mode)
