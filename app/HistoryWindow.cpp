@@ -234,8 +234,6 @@ void HistoryWindow::changeEvent(QEvent *event)
 
 void HistoryWindow::reload()
 {
-    const HistoryRecord *chosen = chosenRecord();
-    const qint64 sequence = chosen ? chosen->sequence : -1;
     HistoryContents history;
     QString error;
     if (ReadHistory(m_historyPath, history, &error)) {
@@ -248,11 +246,7 @@ void HistoryWindow::reload()
                               error);
         m_checkLabel->setStyleSheet(u"color: #a00000"_s);
     }
-    m_model->setRecords(std::move(history.records));
-    const int row = m_model->rowOfSequence(sequence);
-    if (row >= 0)
-        m_recordTable->selectRow(row);
-    recordChosen();
+    keepChoice([this, &history] { m_model->setRecords(std::move(history.records)); });
     fillNotSent();
 }
 
@@ -275,27 +269,35 @@ void HistoryWindow::applyFilter()
         filter.operation = HistoryOperation(op - 1);
     filter.text = m_textBox->text();
 
+    keepChoice([this, &filter] { m_model->setFilter(filter); });
+}
+
+void HistoryWindow::keepChoice(const std::function<void()> &change)
+{
     const HistoryRecord *chosen = chosenRecord();
     const qint64 sequence = chosen ? chosen->sequence : -1;
-    m_model->setFilter(filter);
+    change();
     const int row = m_model->rowOfSequence(sequence);
     if (row >= 0)
         m_recordTable->selectRow(row);
     recordChosen();
 }
 
-const HistoryRecord *HistoryWindow::chosenRecord() const
+qsizetype HistoryWindow::chosenIndex() const
 {
     const QModelIndex current = m_recordTable->selectionModel()->currentIndex();
-    const qsizetype index = current.isValid() ? m_model->recordIndex(current.row()) : -1;
+    return current.isValid() ? m_model->recordIndex(current.row()) : -1;
+}
+
+const HistoryRecord *HistoryWindow::chosenRecord() const
+{
+    const qsizetype index = chosenIndex();
     return index >= 0 ? &m_model->records()[index] : nullptr;
 }
 
 void HistoryWindow::recordChosen()
 {
-    const QModelIndex current = m_recordTable->selectionModel()->currentIndex();
-    const qsizetype index = current.isValid() ? m_model->recordIndex(current.row()) : -1;
-    m_recordView->showRecord(m_model->records(), index);
+    m_recordView->showRecord(m_model->records(), chosenIndex());
     const HistoryRecord *record = chosenRecord();
     m_restoreButton->setEnabled(record && CanRestore(*record));
     const qsizetype shown = m_model->rowCount();

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class Dialogs;
 class HistoryActions;
 class HistoryTableModel;
@@ -55,7 +57,11 @@ private:
     void exportCsv();
     void print();
     void sendChanged();
-    // The record chosen in the table, or none.
+    // Runs change on the table's records or filter; the chosen record stays
+    // chosen where it is still shown.
+    void keepChoice(const std::function<void()> &change);
+    // The record chosen in the table (its index in the model's records), or none.
+    qsizetype chosenIndex() const;
     const HistoryRecord *chosenRecord() const;
     // What the table shows, in words, for the printout.
     QStringList shownNotes() const;
