@@ -1,5 +1,7 @@
 #include "print/PrintCommands.h"
 
+#include "history/HistoryContent.h"
+#include "history/HistoryLog.h"
 #include "print/FrmPrint.h"
 #include "print/PrintJob.h"
 #include "print/RecordingCanvas.h"
@@ -10,10 +12,11 @@
 #include <QPrinter>
 
 PrintCommands::PrintCommands(const ProgramStore &store, Dialogs &dialogs, CurrentProgramView &view,
-                             QWidget *window)
+                             HistoryLog &history, QWidget *window)
     : m_store(store)
     , m_dialogs(dialogs)
     , m_view(view)
+    , m_history(history)
     , m_window(window)
     , m_clock(&QDateTime::currentDateTime)
 {}
@@ -61,8 +64,14 @@ void PrintCommands::open(Mode mode)
 
 bool PrintCommands::runJob(const ReportOptions &options)
 {
-    const bool done = m_mode == Mode::Preview ? preview(options)
-                                              : PrintReport(printer(), m_store, options, m_clock);
+    if (m_mode == Mode::Preview) {
+        const bool shown = preview(options);
+        if (!shown)
+            showPrinterError();
+        return shown;
+    }
+    const bool done = PrintReport(printer(), m_store, options, m_clock);
+    recordJob(options, done);
     if (!done)
         showPrinterError();
     return done;
@@ -80,6 +89,25 @@ bool PrintCommands::preview(const ReportOptions &options)
             showPrinterError();
     });
     return true;
+}
+
+void PrintCommands::recordJob(const ReportOptions &options, bool done)
+{
+    QStringList items;
+    if (options.programs) {
+        const auto [first, last] = ReportProgramRange(options);
+        for (int p = first; p <= last; ++p)
+            items.append(ItemLine(HistoryItemKind::Program, p, ProgramDigest(m_store.Programs[p])));
+    } else {
+        for (int n = 1; n <= ReagentCount; ++n)
+            items.append(ItemLine(HistoryItemKind::Reagent, n, NameDigest(m_store.Reagents[n])));
+    }
+    HistoryRecord record = OperationHistoryRecord(HistoryOperation::Print, items);
+    if (!done) {
+        record.outcome = HistoryOutcome::Failed;
+        record.reason = QStringLiteral("the printer did not take the job");
+    }
+    m_history.record(record);
 }
 
 void PrintCommands::showPrinterError()

@@ -7,6 +7,7 @@
 class CurrentProgramView;
 class Dialogs;
 class FrmPrint;
+class HistoryLog;
 class QPrinter;
 class QWidget;
 struct ProgramStore;
@@ -15,13 +16,15 @@ struct TableReport;
 // The File menu's "Print..." and "Print Preview...": both open the print
 // dialog, whose OK prints the report or shows it in the preview, from which
 // it can be printed too. Holds the printer Print Setup chose for the rest of
-// the run, and the dialog while a failed job keeps it loaded.
+// the run, and the dialog while a failed job keeps it loaded. Every print job
+// is recorded in the history: which programs or the list, and the digest of
+// each program printed.
 class PrintCommands
 {
 public:
     // window: the main window, owner of the preview and of the messages.
     PrintCommands(const ProgramStore &store, Dialogs &dialogs, CurrentProgramView &view,
-                  QWidget *window);
+                  HistoryLog &history, QWidget *window);
     ~PrintCommands();
 
     void print();
@@ -45,10 +48,13 @@ private:
     bool runJob(const ReportOptions &options);
     bool preview(const ReportOptions &options);
     void showPrinterError();
+    // Records the print job of options, done or failed.
+    void recordJob(const ReportOptions &options, bool done);
 
     const ProgramStore &m_store;
     Dialogs &m_dialogs;
     CurrentProgramView &m_view;
+    HistoryLog &m_history;
     QWidget *m_window;
     ReportClock m_clock;
     Mode m_mode = Mode::Print;

@@ -203,8 +203,7 @@ bool DrawReport(ReportCanvas &canvas, const ProgramStore &store, const ReportOpt
     if (!options.programs)
         return ReagentPage(page, store.Reagents);
 
-    const int first = ClampText(options.firstProgram, 1, ProgramCount);
-    const int last = ClampText(options.lastProgram, first, ProgramCount);
+    const auto [first, last] = ReportProgramRange(options);
     for (int p = first; p <= last; ++p) {
         if (p != first && !page.newPage())
             return false;
@@ -212,4 +211,10 @@ bool DrawReport(ReportCanvas &canvas, const ProgramStore &store, const ReportOpt
             return false;
     }
     return true;
+}
+
+std::pair<int, int> ReportProgramRange(const ReportOptions &options)
+{
+    const int first = ClampText(options.firstProgram, 1, ProgramCount);
+    return {first, ClampText(options.lastProgram, first, ProgramCount)};
 }

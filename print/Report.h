@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class ReportCanvas;
 struct ProgramStore;
@@ -34,3 +35,7 @@ using ReportClock = std::function<QDateTime()>;
 // cannot be drawn, or a vial whose reagent number is outside 1 to 200.
 bool DrawReport(ReportCanvas &canvas, const ProgramStore &store, const ReportOptions &options,
                 const ReportClock &now);
+
+// The first and last program the boxes of options give, as the report prints
+// them: each clamped to 1 to 99, the last never before the first.
+std::pair<int, int> ReportProgramRange(const ReportOptions &options);

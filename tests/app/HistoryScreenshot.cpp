@@ -9,6 +9,7 @@
 #include "app/HistoryWindow.h"
 #include "history/HistoryContent.h"
 #include "history/HistoryFile.h"
+#include "history/HistoryLog.h"
 #include "print/PrintCommands.h"
 #include "store/StoreFile.h"
 #include "ui/CurrentProgramView.h"
@@ -109,7 +110,8 @@ int main(int argc, char *argv[])
     ScriptedDialogs dialogs;
     NoActions actions;
     NoProgramView view;
-    PrintCommands printing(store, dialogs, view, nullptr);
+    HistoryLog log(store);
+    PrintCommands printing(store, dialogs, view, log, nullptr);
     HistoryWindow window(store, history, actions, dialogs, printing);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))

@@ -8,6 +8,7 @@
 #include "history/HistoryContent.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryLine.h"
+#include "history/HistoryLog.h"
 #include "history/HistoryPlatform.h"
 #include "print/PrintCommands.h"
 #include "store/StoreFile.h"
@@ -196,6 +197,7 @@ private:
     ScriptedDialogs m_dialogs;
     FakeActions m_actions;
     NoProgramView m_view;
+    std::unique_ptr<HistoryLog> m_log;
     std::unique_ptr<PrintCommands> m_printing;
     std::unique_ptr<HistoryWindow> m_window;
 };
@@ -221,7 +223,8 @@ void TestHistoryWindow::init()
 
     m_dialogs = ScriptedDialogs();
     m_actions = FakeActions();
-    m_printing = std::make_unique<PrintCommands>(m_store, m_dialogs, m_view, nullptr);
+    m_log = std::make_unique<HistoryLog>(m_store);
+    m_printing = std::make_unique<PrintCommands>(m_store, m_dialogs, m_view, *m_log, nullptr);
     m_printing->setClock([] { return QDateTime(QDate(2024, 3, 14), QTime(9, 5)); });
     m_window = std::make_unique<HistoryWindow>(m_store, m_historyPath, m_actions, m_dialogs,
                                                *m_printing, nullptr);
@@ -233,6 +236,7 @@ void TestHistoryWindow::cleanup()
     QVERIFY2(m_dialogs.scriptFinished(), "a scripted answer was left over or missing");
     m_window.reset();
     m_printing.reset();
+    m_log.reset();
 }
 
 void TestHistoryWindow::write(QList<HistoryRecord> records)

@@ -3,6 +3,9 @@
 #include "PdfWords.h"
 #include "ReportSamples.h"
 #include "ScriptedDialogs.h"
+#include "history/HistoryCheck.h"
+#include "history/HistoryContent.h"
+#include "history/HistoryLog.h"
 #include "print/FrmPrint.h"
 #include "print/PrintCommands.h"
 #include "print/PrintJob.h"
@@ -105,6 +108,8 @@ private slots:
 
     void print_noPrinter_messageAndDialogKeptAsLeft();
     void print_setupToPdf_printsAndUnloads();
+    void print_recordedInTheHistory_data();
+    void print_recordedInTheHistory();
     void preview_showsThePagesAsTheyPrint();
     void preview_reportCannotBeDrawn_messageAndNoPreview();
     void mainWindow_menusOpenTheDialogOnTheCurrentProgram();
@@ -250,7 +255,8 @@ void TestPrintJob::print_noPrinter_messageAndDialogKeptAsLeft()
     ScriptedDialogs dialogs;
     ProgramView view;
     const ProgramStore store = SampleStore();
-    PrintCommands commands(store, dialogs, view, nullptr);
+    HistoryLog history(store);
+    PrintCommands commands(store, dialogs, view, history, nullptr);
     commands.printer().setOutputFormat(QPrinter::PdfFormat);
     commands.printer().setOutputFileName(QString());
 
@@ -292,7 +298,8 @@ void TestPrintJob::print_setupToPdf_printsAndUnloads()
     ScriptedDialogs dialogs;
     ProgramView view;
     const ProgramStore store = SampleStore();
-    PrintCommands commands(store, dialogs, view, nullptr);
+    HistoryLog history(store);
+    PrintCommands commands(store, dialogs, view, history, nullptr);
     commands.setClock(FixedNow);
     const QString pdf = file(u"chosen.pdf"_s);
     dialogs.answerPrinterSetup(true, [&pdf](QPrinter &printer) { PrintToPdf(printer, pdf); });
@@ -310,13 +317,66 @@ void TestPrintJob::print_setupToPdf_printsAndUnloads()
     QCOMPARE(FindWord(words, u"14.03.24"_s).text, u"14.03.24"_s);
 }
 
+void TestPrintJob::print_recordedInTheHistory_data()
+{
+    QTest::addColumn<bool>("programs");
+    QTest::addColumn<bool>("printerThere");
+    QTest::newRow("programs 1 to 2") << true << true;
+    QTest::newRow("the reagent list") << false << true;
+    QTest::newRow("no printer") << true << false;
+}
+
+void TestPrintJob::print_recordedInTheHistory()
+{
+    QFETCH(bool, programs);
+    QFETCH(bool, printerThere);
+    ScriptedDialogs dialogs;
+    ProgramView view;
+    view.current = 1;
+    ProgramStore store = SampleStore();
+    store.AppPath = m_dir->path() + u'/';
+    HistoryLog history(store);
+    PrintCommands commands(store, dialogs, view, history, nullptr);
+    commands.setClock(FixedNow);
+    PrintToPdf(commands.printer(), printerThere ? file(u"job.pdf"_s) : QString());
+
+    WhenDialogShown([programs](FrmPrint &dialog) {
+        Control<QLineEdit>(dialog, "txtProgramID1")->setText(u"2"_s);
+        if (!programs)
+            Click(dialog, "opt0");
+        Click(dialog, "cmdPrint");
+    });
+    commands.print();
+    if (!printerThere) {
+        WhenDialogShown([](FrmPrint &dialog) { Click(dialog, "cmdCancel"); });
+        commands.print();
+    }
+
+    HistoryContents recorded;
+    QVERIFY(ReadHistory(history.path(), recorded));
+    QCOMPARE(recorded.records.size(), 1);
+    const HistoryRecord &job = recorded.records.first();
+    QCOMPARE(job.operation, HistoryOperation::Print);
+    QCOMPARE(job.kind, HistoryItemKind::Operation);
+    QCOMPARE(job.outcome, printerThere ? HistoryOutcome::Done : HistoryOutcome::Failed);
+    const QStringList items = ContentLines(job.content);
+    if (programs) {
+        QCOMPARE(items, (QStringList{u"Program01="_s + ProgramDigest(store.Programs[1]),
+                                     u"Program02="_s + ProgramDigest(store.Programs[2])}));
+    } else {
+        QCOMPARE(items.size(), ReagentCount);
+        QCOMPARE(items.at(6), u"R007="_s + NameDigest(store.Reagents[7]));
+    }
+}
+
 void TestPrintJob::preview_showsThePagesAsTheyPrint()
 {
     ScriptedDialogs dialogs;
     ProgramView view;
     view.current = 1;
     const ProgramStore store = SampleStore();
-    PrintCommands commands(store, dialogs, view, nullptr);
+    HistoryLog history(store);
+    PrintCommands commands(store, dialogs, view, history, nullptr);
     commands.setClock(FixedNow);
     const QString preview = file(u"preview.pdf"_s);
     PrintToPdf(commands.printer(), preview);
@@ -352,7 +412,8 @@ void TestPrintJob::preview_reportCannotBeDrawn_messageAndNoPreview()
     ProgramView view;
     ProgramStore store = SampleStore();
     store.Programs[5].Vials[2].Reagent = 0;
-    PrintCommands commands(store, dialogs, view, nullptr);
+    HistoryLog history(store);
+    PrintCommands commands(store, dialogs, view, history, nullptr);
     WhenDialogShown([](FrmPrint &dialog) { Click(dialog, "cmdPrint"); });
     commands.printPreview();
     QCOMPARE(dialogs.shown().size(), 1);

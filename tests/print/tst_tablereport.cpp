@@ -1,6 +1,7 @@
 #include "PdfWords.h"
 #include "ReportSamples.h"
 #include "ScriptedDialogs.h"
+#include "history/HistoryLog.h"
 #include "print/PrintCommands.h"
 #include "print/RecordingCanvas.h"
 #include "print/TableReport.h"
@@ -312,7 +313,8 @@ void TestTableReport::printTable_pdf_wordsInTheirColumns()
     ScriptedDialogs dialogs;
     NoProgramView view;
     const ProgramStore store;
-    PrintCommands commands(store, dialogs, view, nullptr);
+    HistoryLog history(store);
+    PrintCommands commands(store, dialogs, view, history, nullptr);
     commands.setClock(FixedNow);
     const QString pdf = dir.filePath(u"table.pdf"_s);
     commands.printer().setOutputFormat(QPrinter::PdfFormat);
@@ -364,7 +366,8 @@ void TestTableReport::printTable_noPrinter_printerError()
     ScriptedDialogs dialogs;
     NoProgramView view;
     const ProgramStore store;
-    PrintCommands commands(store, dialogs, view, nullptr);
+    HistoryLog history(store);
+    PrintCommands commands(store, dialogs, view, history, nullptr);
     commands.printer().setOutputFormat(QPrinter::PdfFormat);
     commands.printer().setOutputFileName(QString());
     QVERIFY(!commands.printTable(SmallTable()));
