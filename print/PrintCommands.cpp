@@ -6,6 +6,7 @@
 #include "print/PrintJob.h"
 #include "print/RecordingCanvas.h"
 #include "print/RecordsDialog.h"
+#include "print/TableReport.h"
 #include "ui/CurrentProgramView.h"
 #include "ui/Dialogs.h"
 
@@ -38,6 +39,15 @@ void PrintCommands::print()
 void PrintCommands::printPreview()
 {
     open(Mode::Preview);
+}
+
+bool PrintCommands::printTable(const TableReport &report)
+{
+    RecordingCanvas pages;
+    const bool done = DrawTableReport(pages, report, m_clock) && PrintPages(printer(), pages);
+    if (!done)
+        showPrinterError();
+    return done;
 }
 
 void PrintCommands::open(Mode mode)

@@ -11,6 +11,7 @@ class HistoryLog;
 class QPrinter;
 class QWidget;
 struct ProgramStore;
+struct TableReport;
 
 // The File menu's "Print..." and "Print Preview...": both open the print
 // dialog, whose OK prints the report or shows it in the preview, from which
@@ -28,6 +29,11 @@ public:
 
     void print();
     void printPreview();
+    // Prints a table (the History window's records, a comparison) on the
+    // printer Print Setup chose, as the report's job prints: drawn completely
+    // first, then sent page by page. A failure cancels the document and says
+    // so; false then.
+    bool printTable(const TableReport &report);
 
     // The clock the page footers read; the system clock unless a test sets one.
     void setClock(ReportClock clock) { m_clock = std::move(clock); }
