@@ -1,6 +1,8 @@
 #include "app/CompareWindow.h"
 
 #include "device/TransferMessages.h"
+#include "print/PrintCommands.h"
+#include "print/TableReport.h"
 #include "store/Win1252.h"
 #include "ui/AppFonts.h"
 #include "ui/Controls.h"
@@ -74,11 +76,13 @@ CompareWindow::CompareWindow(CompareResult result, CompareCommands &commands,
         this);
     m_sendButton = MakeButton("cmdSendChosen", QStringLiteral("&Send to Quenor"), this);
     m_sendButton->setVisible(quenor);
+    m_printButton = MakeButton("cmdPrint", QStringLiteral("&Print..."), this);
     m_closeButton = MakeButton("cmdClose", QStringLiteral("Close"), this);
     auto *buttons = MakeRow(6);
     buttons->addWidget(m_takeButton);
     buttons->addWidget(m_sendButton);
     buttons->addStretch(1);
+    buttons->addWidget(m_printButton);
     buttons->addWidget(m_closeButton);
     auto *rows = new QVBoxLayout(this);
     rows->addWidget(m_summary);
@@ -91,6 +95,7 @@ CompareWindow::CompareWindow(CompareResult result, CompareCommands &commands,
     connect(m_items, &QTreeWidget::itemSelectionChanged, this, &CompareWindow::selectionChanged);
     connect(m_takeButton, &QPushButton::clicked, this, &CompareWindow::take);
     connect(m_sendButton, &QPushButton::clicked, this, &CompareWindow::send);
+    connect(m_printButton, &QPushButton::clicked, this, &CompareWindow::print);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
     fill();
 }
@@ -205,4 +210,23 @@ void CompareWindow::compareAgain()
             .append(item.number);
     m_result.items = m_commands.compareAgain(m_result.other, items);
     fill();
+}
+
+void CompareWindow::print()
+{
+    TableReport report;
+    report.title = windowTitle();
+    report.notes = m_summary->text().split(u'\n');
+    for (int c = 0; c < m_items->columnCount(); ++c)
+        report.columns.append({m_items->headerItem()->text(c), 0});
+    for (int i = 0; i < m_items->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = m_items->topLevelItem(i);
+        report.rows.append({item->text(0), item->text(1), item->text(2), item->text(3)});
+        for (int c = 0; c < item->childCount(); ++c) {
+            const QTreeWidgetItem *field = item->child(c);
+            report.rows.append({QStringLiteral("    ") + field->text(0), field->text(1),
+                                field->text(2), QString()});
+        }
+    }
+    m_printing.printTable(report);
 }

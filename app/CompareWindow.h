@@ -32,6 +32,8 @@ private:
     void selectionChanged();
     void take();
     void send();
+    // The lines shown, as a printed table.
+    void print();
     // The programs and reagents of the chosen lines.
     std::pair<QList<int>, QList<int>> chosen() const;
     // The items compared, compared again with this PC as it now is.
@@ -48,5 +50,6 @@ private:
     QTreeWidget *m_items;
     QPushButton *m_takeButton;
     QPushButton *m_sendButton;
+    QPushButton *m_printButton;
     QPushButton *m_closeButton;
 };

@@ -2,8 +2,10 @@
 
 #include "app/AboutBox.h"
 #include "app/CompareCommands.h"
+#include "app/CompareWindow.h"
 #include "app/EditorTexts.h"
 #include "app/FrmRequirements.h"
+#include "app/HistoryWindow.h"
 #include "app/KeepOnScreen.h"
 #include "app/ProgramEditor.h"
 #include "app/ReagentEditor.h"
@@ -19,6 +21,7 @@
 #include "history/HistoryContent.h"
 #include "history/HistoryLog.h"
 #include "print/PrintCommands.h"
+#include "print/RecordsDialog.h"
 #include "store/StoreFile.h"
 #include "ui/AppFonts.h"
 #include "ui/AppSettings.h"
@@ -155,6 +158,8 @@ void FrmMain::buildMenus()
         m_printing->printPreview();
         reportHistoryFailure();
     });
+    QAction *mnRecords = AddItem(m_fileMenu, "mnRecords", QStringLiteral("Rec&ords..."));
+    connect(mnRecords, &QAction::triggered, this, &FrmMain::openRecords);
     AddSeparator(m_fileMenu, "mnSep3");
     m_readAllAction = AddItem(m_fileMenu, "mnReadAll", QStringLiteral("Read All from Quenor..."));
     connect(m_readAllAction, &QAction::triggered, this, &FrmMain::readAll);
@@ -174,6 +179,9 @@ void FrmMain::buildMenus()
     m_sendAllAction->setEnabled(false);
     m_sendChangedAction->setEnabled(false);
     m_compareAction->setEnabled(false);
+    AddSeparator(m_fileMenu, "mnSep7");
+    QAction *mnHistory = AddItem(m_fileMenu, "mnHistory", QStringLiteral("&History..."));
+    connect(mnHistory, &QAction::triggered, this, &FrmMain::openHistory);
     AddSeparator(m_fileMenu, "mnSep5");
     QAction *mnSettings = AddItem(m_fileMenu, "mnSettings", QStringLiteral("&Settings..."));
     connect(mnSettings, &QAction::triggered, this, &FrmMain::openSettings);
@@ -333,6 +341,14 @@ void FrmMain::showReadError()
 void FrmMain::runTransfer(Lock lock, const std::function<void()> &transfer)
 {
     m_transferRunning = true;
+    // The History and comparison windows change the store too: locked meanwhile.
+    const auto lockWindows = [this](bool enabled) {
+        if (m_historyWindow)
+            m_historyWindow->setEnabled(enabled);
+        if (CompareWindow *compare = m_compare->window())
+            compare->setEnabled(enabled);
+    };
+    lockWindows(false);
     if (lock == Lock::Editing)
         EnableEditing(false);
     else
@@ -342,8 +358,12 @@ void FrmMain::runTransfer(Lock lock, const std::function<void()> &transfer)
         EnableEditing(true);
     else
         setWholeWindowEnabled(true);
+    lockWindows(true);
     m_transferRunning = false;
     reportHistoryFailure();
+    // What the transfer recorded shows in an open History window.
+    if (m_historyWindow && m_historyWindow->isVisible())
+        m_historyWindow->reload();
     // A port that went away under the transfer (a pulled cable) leaves the
     // window not connected, until a device search finds the instrument again.
     if (!m_link->isOpen())
@@ -459,6 +479,23 @@ void FrmMain::compareWithFile()
 {
     m_compare->compareWithFile();
     reportHistoryFailure();
+}
+
+void FrmMain::openHistory()
+{
+    if (!m_historyWindow) {
+        m_historyWindow = std::make_unique<HistoryWindow>(m_store, m_history->path(), *this,
+                                                          m_dialogs, *m_printing, this);
+    }
+    m_historyWindow->show();
+    m_historyWindow->raise();
+    m_historyWindow->activateWindow();
+}
+
+void FrmMain::openRecords()
+{
+    RecordsDialog records(this);
+    records.exec();
 }
 
 void FrmMain::reportHistoryFailure()

@@ -13,6 +13,7 @@
 
 class CompareCommands;
 class Dialogs;
+class HistoryWindow;
 class HistoryLog;
 class InstrumentTransfer;
 class PrintCommands;
@@ -71,6 +72,8 @@ public:
     HistoryLog &history() { return *m_history; }
     // The comparisons with the instrument and with files.
     CompareCommands &comparing() { return *m_compare; }
+    // The History window, once it was opened.
+    HistoryWindow *historyWindow() const { return m_historyWindow.get(); }
     // What the History window asks.
     void restoreProgram(int p, const ProgramRecord &program) override;
     void restoreName(int n, const QByteArray &name) override;
@@ -112,6 +115,8 @@ private:
     void sendAll();
     void compareWithQuenor();
     void compareWithFile();
+    void openHistory();
+    void openRecords();
     // Tells the user, once a run, that the history could not be written.
     void reportHistoryFailure();
     // Everything in the window but its frame: the menus and both tabs.
@@ -139,6 +144,7 @@ private:
     std::unique_ptr<ProgramFileCommands> m_programFiles;
     std::unique_ptr<PrintCommands> m_printing;
     std::unique_ptr<CompareCommands> m_compare;
+    std::unique_ptr<HistoryWindow> m_historyWindow;
 
     TabPanel *m_tabs;
     ProgramEditor *m_programs;

@@ -1,4 +1,5 @@
 #include "ConnectedWindow.h"
+#include "app/HistoryWindow.h"
 #include "files/ProgramFile.h"
 #include "history/HistoryCheck.h"
 #include "history/HistoryContent.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -103,6 +105,7 @@ private slots:
     void records_holdWhatMoved();
     void restoreThenSendChanged_instrumentHoldsTheRestoredVersion();
     void notWritable_toldOnceAndTheOperationGoesOn();
+    void historyWindow_fromTheMenu_followsTheTransfers();
 
 private:
     void run(MainWindowFixture &f, Operation operation);
@@ -404,6 +407,29 @@ void TestHistoryRecords::notWritable_toldOnceAndTheOperationGoesOn()
     run(*f, Operation::ReadReagent);
     QCOMPARE(f->dialogs().shown().size(), 1);
     QCOMPARE(f->store().Reagents[3], InstrumentName(3));
+}
+
+void TestHistoryRecords::historyWindow_fromTheMenu_followsTheTransfers()
+{
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
+    run(*f, Operation::ReadProgram);
+
+    f->find<QAction>("mnHistory")->trigger();
+
+    HistoryWindow *window = f->window().historyWindow();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    auto *records = window->findChild<QTableView *>(u"lsRecords"_s);
+    QCOMPARE(records->model()->rowCount(), 1);
+    // Locked while a transfer runs; the transfer's record shows once it has ended.
+    bool lockedMeanwhile = false;
+    QObject::connect(&instrument.pty, &PtyInstrument::requestReceived, window,
+                     [&] { lockedMeanwhile = !window->isEnabled(); });
+    run(*f, Operation::ReadReagent);
+    QVERIFY(lockedMeanwhile);
+    QVERIFY(window->isEnabled());
+    QCOMPARE(records->model()->rowCount(), 2);
 }
 
 QTEST_MAIN(TestHistoryRecords)
