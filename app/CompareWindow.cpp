@@ -63,9 +63,10 @@ CompareWindow::CompareWindow(CompareResult result, CompareCommands &commands,
     m_differencesOnly->setChecked(true);
     m_items = MakeControl<QTreeWidget>("twItems", this);
     m_items->setAccessibleName(QStringLiteral("Items compared"));
-    m_items->setColumnCount(4);
+    m_items->setColumnCount(5);
     const QString other = quenor ? QStringLiteral("On the Quenor") : QStringLiteral("In the file");
-    m_items->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("On this PC"), other,
+    m_items->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Compared"),
+                              QStringLiteral("On this PC"), other,
                               QStringLiteral("Changed since they last agreed")});
     m_items->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_items->setUniformRowHeights(true);
@@ -126,14 +127,15 @@ void CompareWindow::fill()
                               QStringLiteral("  ") + FromWin1252(FitName(name, true));
         auto *line = new QTreeWidgetItem(
             m_items, {label, item.same() ? QStringLiteral("same") : QStringLiteral("different"),
-                      QString(), ChangedText(item, other)});
+                      QString(), QString(), ChangedText(item, other)});
         line->setData(0, NumberRole, item.number);
         line->setData(0, KindRole, int(item.kind));
         for (const FieldDifference &difference : item.differences)
-            new QTreeWidgetItem(line, {difference.field, difference.before, difference.after});
+            new QTreeWidgetItem(line,
+                                {difference.field, QString(), difference.before, difference.after});
         line->setExpanded(true);
     }
-    for (int column = 0; column < 3; ++column)
+    for (int column = 0; column < 4; ++column)
         m_items->resizeColumnToContents(column);
 
     const QString differing = TransferMessages::UnsentChanges(differingPrograms, differingNames);
@@ -221,11 +223,12 @@ void CompareWindow::print()
         report.columns.append({m_items->headerItem()->text(c), 0});
     for (int i = 0; i < m_items->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = m_items->topLevelItem(i);
-        report.rows.append({item->text(0), item->text(1), item->text(2), item->text(3)});
+        report.rows.append(
+            {item->text(0), item->text(1), item->text(2), item->text(3), item->text(4)});
         for (int c = 0; c < item->childCount(); ++c) {
             const QTreeWidgetItem *field = item->child(c);
-            report.rows.append({QStringLiteral("    ") + field->text(0), field->text(1),
-                                field->text(2), QString()});
+            report.rows.append({QStringLiteral("    ") + field->text(0), QString(), field->text(2),
+                                field->text(3), QString()});
         }
     }
     m_printing.printTable(report);

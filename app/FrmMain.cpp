@@ -486,6 +486,8 @@ void FrmMain::openHistory()
     if (!m_historyWindow) {
         m_historyWindow = std::make_unique<HistoryWindow>(m_store, m_history->path(), *this,
                                                           m_dialogs, *m_printing, this);
+        // Opened the first time in the middle of the screen, like the other windows.
+        CentreOnScreen(*m_historyWindow);
     }
     m_historyWindow->show();
     m_historyWindow->raise();

@@ -31,7 +31,7 @@ QString Summary(MainWindowFixture &f)
     return Window(f)->findChild<QLabel *>(u"lblSummary"_s)->text();
 }
 
-// The lines of the window's list: "Program 01  Overnight | different | | on the Quenor",
+// The lines of the window's list: "Program 01  Overnight | different | on the Quenor",
 // and below a line its fields: "  Vial 03: temperature | --°C | 40°C".
 QStringList Lines(MainWindowFixture &f)
 {
@@ -39,11 +39,10 @@ QStringList Lines(MainWindowFixture &f)
     auto *tree = Window(f)->findChild<QTreeWidget *>(u"twItems"_s);
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = tree->topLevelItem(i);
-        lines.append(
-            QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join(u" | "_s));
+        lines.append(QStringList{item->text(0), item->text(1), item->text(4)}.join(u" | "_s));
         for (int c = 0; c < item->childCount(); ++c)
-            lines.append(u"  "_s + QStringList{item->child(c)->text(0), item->child(c)->text(1),
-                                               item->child(c)->text(2)}
+            lines.append(u"  "_s + QStringList{item->child(c)->text(0), item->child(c)->text(2),
+                                               item->child(c)->text(3)}
                                        .join(u" | "_s));
     }
     return lines;
@@ -126,18 +125,17 @@ void TestCompare::differences_data()
 
     QTest::newRow("a vial's temperature changed on the instrument since read")
         << 1
-        << QStringList{u"Program 01  Overnight | different |  | on the Quenor"_s,
+        << QStringList{u"Program 01  Overnight | different | on the Quenor"_s,
                        u"  Vial 03: temperature | H/C off | 40°C"_s};
     QTest::newRow("a name changed on this PC since read")
         << 2
-        << QStringList{u"Reagent 007  Alcohol | different |  | on this PC"_s,
+        << QStringList{u"Reagent 007  Alcohol | different | on this PC"_s,
                        u"  Name | Alcohol | Ethanol 100%"_s};
     QTest::newRow("an LM/EM switch, never moved")
-        << 3
-        << QStringList{u"Program 05  Decalcify | different |  | unknown: never read or sent"_s};
+        << 3 << QStringList{u"Program 05  Decalcify | different | unknown: never read or sent"_s};
     QTest::newRow("a blank-named program with steps on the instrument")
         << 4
-        << QStringList{u"Program 20   | different |  | unknown: never read or sent"_s,
+        << QStringList{u"Program 20   | different | unknown: never read or sent"_s,
                        u"  Vial 01: reagent | 001: EMPTY | 004: Ethanol 70%"_s};
 }
 
@@ -293,7 +291,7 @@ void TestCompare::sendAll_instrumentChangedSinceRead_offersToCompareFirst()
     case Dialogs::Answer::Yes:
         QCOMPARE(instrument.model.programAt(1), changed);
         QVERIFY(Window(*f));
-        QCOMPARE(Lines(*f).first(), u"Program 01  Overnight | different |  | on the Quenor"_s);
+        QCOMPARE(Lines(*f).first(), u"Program 01  Overnight | different | on the Quenor"_s);
         break;
     case Dialogs::Answer::No:
         QCOMPARE(instrument.model.requests().size(), checked + 2600 + 99 * 138);
