@@ -2,7 +2,9 @@
 // instrument emulator in its own process, over a pty at 9600 baud: a program
 // sent (138 transactions), an EM program and an LM program read (138 and 78)
 // and all reagent names read (2,600); with --whole, the whole instrument read
-// and sent (16,262 transactions each way); with --send-all, only sent.
+// and sent (16,262 transactions each way); with --send-all, only sent; with
+// --compare, compared with this PC's copy (the same reads), and the time from
+// the last byte to the comparison window on the screen.
 // For each it prints the time the characters need on the wire, the time
 // measured and their ratio, the share of one core this process used, and the
 // longest time the event loop went without looking for events (how long the
@@ -318,10 +320,33 @@ bool SingleTransfers(StallMeter &stalls)
     return ok;
 }
 
+// Calls a function with every event the application delivers, while it lives.
+class EventWatch : public QObject
+{
+public:
+    explicit EventWatch(std::function<void(QObject *, QEvent *)> watch)
+        : m_watch(std::move(watch))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        m_watch(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *, QEvent *)> m_watch;
+};
+
+enum class Whole { ReadAndSend, SendOnly, Compare };
+
 // Reads and sends the whole instrument, one with 20 named programs: every
 // program is read whole (138 bytes each, the EM unnamed ones too) and sent
-// whole. With sendOnly, the send alone.
-bool WholeInstrument(StallMeter &stalls, bool sendOnly)
+// whole. Or the send alone, or the comparison.
+bool WholeInstrument(StallMeter &stalls, Whole mode)
 {
     QTemporaryDir seeds;
     const QString seed = seeds.path() + u'/';
@@ -348,10 +373,34 @@ bool WholeInstrument(StallMeter &stalls, bool sendOnly)
     }
     const Floor floor = setup.floor();
     bool ok = true;
-    if (!sendOnly)
+    if (mode == Whole::Compare) {
+        // From the progress window going (right after the last byte) to the
+        // comparison window on the screen.
+        QElapsedTimer sinceLastByte;
+        qint64 toWindowNs = -1;
+        EventWatch watch([&](QObject *object, QEvent *event) {
+            if (event->type() == QEvent::Hide && object->objectName() == u"frmTransferAll")
+                sinceLastByte.start();
+            if (event->type() == QEvent::Paint && object->objectName() == u"frmCompare" &&
+                toWindowNs < 0 && sinceLastByte.isValid())
+                toWindowNs = sinceLastByte.nsecsElapsed();
+        });
+        ok &= Measure(
+            {"compare with Quenor", Transactions, qint64(Transactions) * ReadChars, reads}, 1,
+            stalls, setup.dialogs, floor, [&] { setup.find<QAction>("mnCompare")->trigger(); });
+        QCoreApplication::processEvents();
+        std::printf("compare with Quenor: last byte to the result window painted: %.1f ms "
+                    "(target < 100 ms)\n",
+                    toWindowNs / 1e6);
+        return ok;
+    }
+    if (mode == Whole::ReadAndSend)
         ok &=
             Measure({"read all", Transactions, qint64(Transactions) * ReadChars, reads}, 1, stalls,
                     setup.dialogs, floor, [&] { setup.find<QAction>("mnReadAll")->trigger(); });
+    // The send alone: without a history, there is nothing to check on the
+    // instrument first (the check is a compare, measured with --compare).
+    QFile::remove(setup.folder() + QStringLiteral("/Quenor.history"));
     ok &= Measure({"send all", Transactions, qint64(Transactions) * WriteChars, writes}, 1, stalls,
                   setup.dialogs, floor, [&] { setup.find<QAction>("mnSendAll")->trigger(); });
     return ok;
@@ -365,8 +414,15 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    const bool sendOnly = arguments.contains(QStringLiteral("--send-all"));
-    const bool whole = sendOnly || arguments.contains(QStringLiteral("--whole"));
     StallMeter stalls;
-    return (whole ? WholeInstrument(stalls, sendOnly) : SingleTransfers(stalls)) ? 0 : 1;
+    bool ok = true;
+    if (arguments.contains(QStringLiteral("--send-all")))
+        ok = WholeInstrument(stalls, Whole::SendOnly);
+    else if (arguments.contains(QStringLiteral("--whole")))
+        ok = WholeInstrument(stalls, Whole::ReadAndSend);
+    else if (arguments.contains(QStringLiteral("--compare")))
+        ok = WholeInstrument(stalls, Whole::Compare);
+    else
+        ok = SingleTransfers(stalls);
+    return ok ? 0 : 1;
 }
