@@ -1,10 +1,10 @@
 #pragma once
 
+#include "EmulatedInstrument.h"
+#include "FailedSave.h"
 #include "FileBytes.h"
 #include "IsolatedPorts.h"
 #include "MainWindowFixture.h"
-#include "emulator/InstrumentModel.h"
-#include "emulator/PtyInstrument.h"
 #include "store/StoreFile.h"
 #include "ui/AppSettings.h"
 
@@ -21,17 +21,9 @@
 inline constexpr int AnsweringPeriod = 5000;
 inline constexpr int SilentPeriod = 20;
 
-// An instrument model served on a pty of its own; tests seed it in their own
-// constructor.
-struct Instrument
-{
-    InstrumentModel model;
-    PtyInstrument pty{model};
-};
-
 // The main window loaded from SampleStore(), connected to instrument on COM1,
 // with the instrument's record of requests emptied.
-inline std::unique_ptr<MainWindowFixture> ConnectedWindow(Instrument &instrument,
+inline std::unique_ptr<MainWindowFixture> ConnectedWindow(EmulatedInstrument &instrument,
                                                           int period = AnsweringPeriod)
 {
     if (!instrument.pty.open())
@@ -60,23 +52,6 @@ inline ProgramStore ReloadedStore(const MainWindowFixture &f)
     ProgramStore store;
     LoadStore(store, f.folder());
     return store;
-}
-
-// How the message of a save of f's Quenor.ini that failed begins; the reason follows.
-inline QString NotSavedBeginning(const MainWindowFixture &f)
-{
-    return QDir::toNativeSeparators(f.folder() + QStringLiteral("/Quenor.ini")) +
-           QStringLiteral(" could not be saved: ");
-}
-
-// Whether shown is the message that tells, once a run, that f's history
-// could not be written.
-inline bool IsHistoryNotWritten(const ScriptedDialogs::Shown &shown, const MainWindowFixture &f)
-{
-    return shown.title == QStringLiteral("History") && shown.icon == Dialogs::Icon::Exclamation &&
-           shown.text.startsWith(
-               QDir::toNativeSeparators(f.folder() + QStringLiteral("/Quenor.history")) +
-               QStringLiteral(" could not be written: "));
 }
 
 // The request line of a byte read, as the instrument records it: "!125,2258".

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The instrument holds what this PC's store file holds.
-struct SameInstrument : Instrument
+struct SameInstrument : EmulatedInstrument
 {
     SameInstrument() { model.seedFromStore(SampleStore()); }
 };

@@ -1,8 +1,7 @@
+#include "EmulatedInstrument.h"
 #include "IsolatedPorts.h"
 #include "MainWindowFixture.h"
 #include "device/SerialLink.h"
-#include "emulator/InstrumentModel.h"
-#include "emulator/PtyInstrument.h"
 #include "ui/AppSettings.h"
 
 #include <QAction>
@@ -21,13 +20,6 @@ namespace {
 
 const char *const TransferButtons[] = {"cmdReadProgram", "cmdSendProgram", "cmdReadAllReagents",
                                        "cmdReadReagents", "cmdSend"};
-
-// An emulated instrument on a pty of its own.
-struct Instrument
-{
-    InstrumentModel model;
-    PtyInstrument pty{model};
-};
 
 } // namespace
 
@@ -93,7 +85,7 @@ void TestDeviceLink::openConsole(MainWindowFixture &f)
 
 void TestDeviceLink::load_instrumentOnSavedPort_showsConnected()
 {
-    Instrument instrument;
+    EmulatedInstrument instrument;
     QVERIFY(instrument.pty.open());
     MainWindowFixture f(SampleStore(), [&] {
         MapPort(1, instrument.pty.portPath());
@@ -115,7 +107,7 @@ void TestDeviceLink::load_noInstrument_showsNotConnectedAndKeepsSetting()
 
 void TestDeviceLink::settings_findDevice_connectsToTheInstrumentsPort()
 {
-    Instrument instrument;
+    EmulatedInstrument instrument;
     QVERIFY(instrument.pty.open());
     MainWindowFixture f(SampleStore(), [&] {
         MapPort(5, instrument.pty.portPath());
@@ -139,7 +131,7 @@ void TestDeviceLink::settings_findDevice_connectsToTheInstrumentsPort()
 
 void TestDeviceLink::settings_ok_searchesTheChosenPort()
 {
-    Instrument instrument;
+    EmulatedInstrument instrument;
     QVERIFY(instrument.pty.open());
     MainWindowFixture f(SampleStore(), [&] {
         MapPort(2, instrument.pty.portPath());
@@ -159,7 +151,7 @@ void TestDeviceLink::settings_ok_searchesTheChosenPort()
 
 void TestDeviceLink::console_ctrlShiftS_showsTheInstrumentsReply()
 {
-    Instrument instrument;
+    EmulatedInstrument instrument;
     QVERIFY(instrument.pty.open());
     MainWindowFixture f(SampleStore(), [&] {
         MapPort(1, instrument.pty.portPath());
@@ -190,7 +182,7 @@ void TestDeviceLink::console_withoutInstrument_showsTimeoutResult()
 
 void TestDeviceLink::close_closesThePort()
 {
-    Instrument instrument;
+    EmulatedInstrument instrument;
     QVERIFY(instrument.pty.open());
     MainWindowFixture f(SampleStore(), [&] {
         MapPort(1, instrument.pty.portPath());

@@ -36,7 +36,7 @@ QByteArray InstrumentName(int n)
     return FitName("Inst " + QByteArray::number(n), false);
 }
 
-struct SeededInstrument : Instrument
+struct SeededInstrument : EmulatedInstrument
 {
     SeededInstrument()
     {
@@ -400,7 +400,7 @@ void TestHistoryRecords::notWritable_toldOnceAndTheOperationGoesOn()
 
     run(*f, Operation::ReadProgram);
     QCOMPARE(f->dialogs().shown().size(), 1);
-    QVERIFY(IsHistoryNotWritten(f->dialogs().last(), *f));
+    QVERIFY(IsHistoryNotWritten(f->dialogs().last(), f->folder()));
     QCOMPARE(f->store().Programs[5], InstrumentProgram(5));
     QCOMPARE(ReloadedStore(*f).Programs[5], InstrumentProgram(5));
 

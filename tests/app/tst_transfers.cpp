@@ -51,7 +51,7 @@ QByteArray InstrumentReagent(int n)
     return FitName("Inst " + QByteArray::number(n), false);
 }
 
-struct SeededInstrument : Instrument
+struct SeededInstrument : EmulatedInstrument
 {
     SeededInstrument()
     {
@@ -710,10 +710,10 @@ void TestTransfers::readOnlyFolder_saveFailure_keepsTheDataInMemory()
     // The transfer's message, then, once, that the history beside Quenor.ini
     // could not be written either.
     QCOMPARE(f->dialogs().shown().size(), operation == Operation::SendProgram ? 3 : 2);
-    QVERIFY(IsHistoryNotWritten(f->dialogs().last(), *f));
+    QVERIFY(IsHistoryNotWritten(f->dialogs().last(), f->folder()));
     const ScriptedDialogs::Shown message = f->dialogs().shown().at(f->dialogs().shown().size() - 2);
     QCOMPARE(message.title, title);
-    QVERIFY2(message.text.startsWith(NotSavedBeginning(*f)), qPrintable(message.text));
+    QVERIFY2(message.text.startsWith(NotSavedBeginning(f->folder())), qPrintable(message.text));
     QVERIFY2(message.text.endsWith(u"."_s), qPrintable(message.text));
     QCOMPARE(message.icon, Dialogs::Icon::Exclamation);
     QCOMPARE(message.buttons, Dialogs::Buttons::Ok);

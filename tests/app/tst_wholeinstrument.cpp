@@ -40,7 +40,7 @@ ProgramStore InstrumentStore()
     return store;
 }
 
-struct SeededInstrument : Instrument
+struct SeededInstrument : EmulatedInstrument
 {
     SeededInstrument() { model.seedFromStore(InstrumentStore()); }
 };
@@ -529,10 +529,10 @@ void TestWholeInstrument::readOnlyFolder_stopsAndSaysWhere()
     QCOMPARE(instrument.model.requests().size(), requests);
     QCOMPARE(StoreFileBytes(*f), file);
     // The report, then, once, that the history could not be written either.
-    QVERIFY(IsHistoryNotWritten(f->dialogs().last(), *f));
+    QVERIFY(IsHistoryNotWritten(f->dialogs().last(), f->folder()));
     const ScriptedDialogs::Shown message = f->dialogs().shown().at(f->dialogs().shown().size() - 2);
     QCOMPARE(message.title, title);
-    QVERIFY2(message.text.startsWith(NotSavedBeginning(*f)), qPrintable(message.text));
+    QVERIFY2(message.text.startsWith(NotSavedBeginning(f->folder())), qPrintable(message.text));
     QVERIFY2(message.text.endsWith(u".\r\n\r\n"_s + report), qPrintable(message.text));
     QCOMPARE(message.icon, Dialogs::Icon::Exclamation);
     QCOMPARE(f->dialogs().shown().size(), send ? 3 : 2);

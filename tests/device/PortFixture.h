@@ -1,8 +1,7 @@
 #pragma once
 
+#include "EmulatedInstrument.h"
 #include "IsolatedPorts.h"
-#include "emulator/InstrumentModel.h"
-#include "emulator/PtyInstrument.h"
 
 #include <QTemporaryDir>
 
@@ -34,13 +33,3 @@ inline void StoreCommPort(const QString &value)
 {
     AppSettings::Open().setValue(AppSettings::CommPort, value);
 }
-
-// An instrument model served on a pty of its own.
-struct EmulatedInstrument
-{
-    InstrumentModel model;
-    PtyInstrument pty{model};
-
-    bool open() { return pty.open(); }
-    QString path() const { return pty.portPath(); }
-};

@@ -32,12 +32,14 @@ private slots:
     void scan_portsSideBySide();
 
 private:
-    // An instrument on port, answering with identity; silent when asked.
     EmulatedInstrument &addInstrument(int port, const QByteArray &identity = "4173-528",
-                                      bool silent = false);
+                                      bool silent = false)
+    {
+        return m_instruments.add(port, identity, silent);
+    }
 
     QTemporaryDir m_dir;
-    std::vector<std::unique_ptr<EmulatedInstrument>> m_instruments;
+    EmulatedInstruments m_instruments;
 };
 
 void TestDeviceSearch::init()
@@ -45,19 +47,6 @@ void TestDeviceSearch::init()
     m_instruments.clear();
     QVERIFY(m_dir.isValid());
     IsolatePorts(m_dir);
-}
-
-EmulatedInstrument &TestDeviceSearch::addInstrument(int port, const QByteArray &identity,
-                                                    bool silent)
-{
-    auto instrument = std::make_unique<EmulatedInstrument>();
-    instrument->model.faults.identity = identity;
-    instrument->model.faults.silent = silent;
-    if (!instrument->open())
-        qFatal("cannot open a pty");
-    MapPort(port, instrument->path());
-    m_instruments.push_back(std::move(instrument));
-    return *m_instruments.back();
 }
 
 void TestDeviceSearch::captions()
@@ -140,11 +129,11 @@ void TestDeviceSearch::scan_highestAnsweringPortWins()
     QVERIFY(link.isOpen());
     QCOMPARE(link.portNumber(), found);
     // Every instrument was asked once; the one found answers on the open port.
-    for (const auto &instrument : m_instruments)
+    for (const auto &instrument : m_instruments.all())
         QCOMPARE(instrument->model.requests().size(), 1);
     link.SendCommand("F1");
     QCOMPARE(link.ReplyText(), QByteArray("?1F1,4173-528"));
-    QCOMPARE(m_instruments.back()->model.requests().size(), 2);
+    QCOMPARE(m_instruments.last().model.requests().size(), 2);
 }
 
 void TestDeviceSearch::wrongIdentity_notFound()
@@ -334,7 +323,7 @@ void TestDeviceSearch::scan_portsSideBySide()
     QCOMPARE(link.isOpen(), found != 0);
     if (found)
         QCOMPARE(link.portNumber(), found);
-    for (const auto &instrument : m_instruments) {
+    for (const auto &instrument : m_instruments.all()) {
         if (instrument->model.faults.silent && instrument->pty.isOpen())
             QCOMPARE(instrument->model.requests().size(), 6);
         const int opens = instrument->pty.hostOpens();

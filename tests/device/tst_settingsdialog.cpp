@@ -35,7 +35,10 @@ private slots:
     void ok_cancelCloseAndSearchDuringItsSearch_ignored();
 
 private:
-    EmulatedInstrument &addInstrument(int port, bool silent = false);
+    EmulatedInstrument &addInstrument(int port, bool silent = false)
+    {
+        return m_instruments.add(port, "4173-528", silent);
+    }
     // Everything a user (or an event) could try while a search waits on a
     // silent port: OK with another port, Cancel, Escape, the close box, Find
     // Device, a search of its own.
@@ -49,7 +52,7 @@ private:
     void openDialog();
 
     QTemporaryDir m_dir;
-    std::vector<std::unique_ptr<EmulatedInstrument>> m_instruments;
+    EmulatedInstruments m_instruments;
     std::unique_ptr<SerialLink> m_link;
     RecordingView m_view;
     ScriptedDialogs m_dialogs;
@@ -75,17 +78,6 @@ void TestSettingsDialog::cleanup()
     m_dialog.reset();
     m_link.reset();
     m_instruments.clear();
-}
-
-EmulatedInstrument &TestSettingsDialog::addInstrument(int port, bool silent)
-{
-    auto instrument = std::make_unique<EmulatedInstrument>();
-    instrument->model.faults.silent = silent;
-    if (!instrument->open())
-        qFatal("cannot open a pty");
-    MapPort(port, instrument->path());
-    m_instruments.push_back(std::move(instrument));
-    return *m_instruments.back();
 }
 
 void TestSettingsDialog::openDialog()
