@@ -2,6 +2,7 @@
 
 #include "history/HistoryContent.h"
 #include "print/LogoPicture.h"
+#include "print/PageFrame.h"
 #include "print/ReportCanvas.h"
 #include "store/ProgramStore.h"
 #include "store/Win1252.h"
@@ -11,11 +12,11 @@
 namespace {
 
 // Page geometry in twips.
-constexpr int PageRight = 11250;
+constexpr int PageRight = PageFrame::Right;
 constexpr int TableTop = 4125;
-constexpr int TableBottom = 14940;
-constexpr int FooterY = 15000;
-constexpr int FooterRuleY = 15300;
+constexpr int TableBottom = PageFrame::TableBottom;
+constexpr int FooterY = PageFrame::FooterY;
+constexpr int FooterRuleY = PageFrame::FooterRuleY;
 // Vial v's row is at RowsTop + RowHeight * v.
 constexpr int RowsTop = 4500;
 constexpr int RowHeight = 300;
@@ -93,9 +94,11 @@ public:
         }
         const QDateTime now = m_now();
         if (m_options.date)
-            printText(750, FooterY, QLocale().toString(now.date(), QLocale::ShortFormat));
+            printText(PageFrame::DateX, FooterY,
+                      QLocale().toString(now.date(), QLocale::ShortFormat));
         if (m_options.time)
-            printText(9000, FooterY, QLocale().toString(now.time(), QLocale::ShortFormat));
+            printText(PageFrame::TimeX, FooterY,
+                      QLocale().toString(now.time(), QLocale::ShortFormat));
         if (m_options.fitToFile)
             printText(PageNumberX, FooterY,
                       QStringLiteral("Page %1 of %2").arg(m_page).arg(m_pages));

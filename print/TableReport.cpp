@@ -1,5 +1,6 @@
 #include "print/TableReport.h"
 
+#include "print/PageFrame.h"
 #include "print/ReportCanvas.h"
 
 #include <QFontMetricsF>
@@ -13,13 +14,13 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // Page geometry in twips, within the frame the report's pages use.
-constexpr int PageRight = 11250;
+constexpr int PageRight = PageFrame::Right;
 constexpr int TitleY = 300;
 constexpr int NotesY = 900;
 constexpr int NoteSpacing = 240;
-constexpr int TableBottom = 14940;
-constexpr int FooterY = 15000;
-constexpr int FooterRuleY = 15300;
+constexpr int TableBottom = PageFrame::TableBottom;
+constexpr int FooterY = PageFrame::FooterY;
+constexpr int FooterRuleY = PageFrame::FooterRuleY;
 constexpr int RowHeight = 255;
 // Between a column's line and its texts, on either side.
 constexpr int CellPadding = 90;
@@ -178,10 +179,10 @@ bool DrawTableReport(ReportCanvas &canvas, const TableReport &report, const Repo
         if (page > 1 && !canvas.newPage())
             return false;
         const QDateTime time = now();
-        canvas.text({750, FooterY}, QLocale().toString(time.date(), QLocale::ShortFormat),
-                    TextStyle10);
-        canvas.text({9000, FooterY}, QLocale().toString(time.time(), QLocale::ShortFormat),
-                    TextStyle10);
+        canvas.text({PageFrame::DateX, FooterY},
+                    QLocale().toString(time.date(), QLocale::ShortFormat), TextStyle10);
+        canvas.text({PageFrame::TimeX, FooterY},
+                    QLocale().toString(time.time(), QLocale::ShortFormat), TextStyle10);
         const QString pageText = u"Page %1 of %2"_s.arg(page).arg(pages);
         canvas.text({(PageRight - metrics.width(pageText)) / 2, FooterY}, pageText, TextStyle10);
         rule(FooterRuleY);
