@@ -155,6 +155,7 @@ void TestPrintJob::pdf_programPage_elementsWhereTheLayoutPutsThem()
     PrintToPdf(printer, pdf);
     QVERIFY(PrintReport(printer, SampleStore(), Programs("5", "5"), FixedNow));
 
+    SKIP_UNLESS_PDF_WORDS_READABLE();
     const QList<PdfWord> words = ReadPdfWords(pdf);
     QVERIFY(!words.isEmpty());
     QCOMPARE(words.last().page, 1);
@@ -188,6 +189,7 @@ void TestPrintJob::pdf_reagentList_andRunOfPrograms()
     const QString pdf = file(u"run.pdf"_s);
     PrintToPdf(printer, pdf);
     QVERIFY(PrintReport(printer, SampleStore(), Programs("1", "3"), FixedNow));
+    SKIP_UNLESS_PDF_WORDS_READABLE();
     const QList<PdfWord> run = ReadPdfWords(pdf);
     QCOMPARE(run.last().page, 3);
     QCOMPARE(FindWord(run, u"01"_s, 1).text, u"01"_s);
@@ -305,6 +307,7 @@ void TestPrintJob::print_setupToPdf_printsAndUnloads()
     QVERIFY(dialogs.scriptFinished());
     QCOMPARE(dialogs.shown().size(), 1); // the printer dialog, no message
     QVERIFY(!commands.dialog());
+    SKIP_UNLESS_PDF_WORDS_READABLE();
     const QList<PdfWord> words = ReadPdfWords(pdf);
     QCOMPARE(FindWord(words, u"Decalcify"_s).text, u"Decalcify"_s);
     QCOMPARE(FindWord(words, u"14.03.24"_s).text, u"14.03.24"_s);
@@ -336,6 +339,7 @@ void TestPrintJob::preview_showsThePagesAsTheyPrint()
     ReportOptions options = Programs("1", "2");
     options.comment.clear(); // as the dialog had it
     QVERIFY(PrintReport(printer, store, options, FixedNow));
+    SKIP_UNLESS_PDF_WORDS_READABLE();
     const QList<PdfWord> previewWords = ReadPdfWords(preview);
     const QList<PdfWord> printedWords = ReadPdfWords(printed);
     QCOMPARE(previewWords.size(), printedWords.size());

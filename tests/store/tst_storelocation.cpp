@@ -81,14 +81,11 @@ void TestStoreLocation::storeFolder()
     const QByteArray besideBefore = FileBytes(programFolder + u"/Quenor.ini"_s);
     const QByteArray userBefore = FileBytes(userFolder + u"/Quenor.ini"_s);
 
-    // The tests run as root, to whom a read-only folder is still writable: the
-    // folder's write permission stands for what the probe would find.
-    if (!programFolderWritable) {
-        QVERIFY(QFile::setPermissions(programFolder, QFile::ReadOwner | QFile::ExeOwner |
-                                                         QFile::ReadGroup | QFile::ExeGroup));
-    }
-    const auto writable = [](const QString &folder) {
-        return bool(QFileInfo(folder).permissions() & QFile::WriteOwner);
+    // The tests run as root, to whom a read-only folder is still writable, and
+    // a folder's permissions on Windows are no mode bits: the row says what the
+    // probe would find.
+    const auto writable = [&](const QString &folder) {
+        return folder != programFolder || programFolderWritable;
     };
     const QString folder = StoreFolder(programFolder, userFolder, writable);
     QCOMPARE(folder, chosen == u"program" ? programFolder : userFolder);
@@ -105,8 +102,6 @@ void TestStoreLocation::storeFolder()
     QCOMPARE(FileBytes(other), chosen == u"program" ? userBefore : besideBefore);
     if (chosen == u"program" && !fileInUserFolder)
         QVERIFY(!QFileInfo::exists(userFolder)); // nothing made in the user's folder
-
-    QFile::setPermissions(programFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void TestStoreLocation::folderWritable_data()
