@@ -81,4 +81,8 @@ export WINEQT_FORCE_STDERR_LOGGING=1
 if [ "${QT_QPA_PLATFORM:-}" = offscreen ] && [ -z "${QT_QPA_FONTDIR:-}" ]; then
     export WINEQT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\liberation'
 fi
+# The windows platform draws real windows: on an X server of its own when none is given.
+if [ "${QT_QPA_PLATFORM:-}" = windows ] && [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s '-screen 0 1280x1024x24' wine "$@"
+fi
 exec wine "$@"

@@ -10,11 +10,17 @@
 #include "store/StoreHelpers.h"
 #include "ui/AppSettings.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <memory>
+
+#include <windows.h>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +65,22 @@ QByteArray StoreFile(const MainWindowFixture &f)
     return FileBytes(StoreFileName(WithTrailingSeparator(f.folder())));
 }
 
+// Ctrl+Shift and key as the keyboard types them: through the system's input
+// queue to the window in front, as WM_KEYDOWN and WM_KEYUP with the virtual key.
+void TypeCtrlShift(WORD key)
+{
+    const WORD keys[] = {VK_CONTROL, VK_SHIFT, key};
+    INPUT inputs[6] = {};
+    for (int i = 0; i < 3; ++i) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = keys[i];
+        inputs[5 - i].type = INPUT_KEYBOARD;
+        inputs[5 - i].ki.wVk = keys[i];
+        inputs[5 - i].ki.dwFlags = KEYEVENTF_KEYUP;
+    }
+    SendInput(6, inputs, sizeof(INPUT));
+}
+
 } // namespace
 
 // The Windows build's serial path, under Wine, against the instrument emulator
@@ -76,6 +98,9 @@ private slots:
     void readProgram_bytesOfTheInstrument();
     void sendProgram_instrumentHoldsEveryByte();
     void silentInstrument_changesNothing();
+    void console_ctrlShiftSOnTheKeyboard_showsTheInstrumentsReply();
+    void console_otherLayouts_theVirtualKeyOfSCounts_data();
+    void console_otherLayouts_theVirtualKeyOfSCounts();
 };
 
 void TestComPort::init()
@@ -176,6 +201,57 @@ void TestComPort::silentInstrument_changesNothing()
              qPrintable(f->dialogs().last().text));
     QCOMPARE(f->store().Programs, before.Programs);
     QCOMPARE(StoreFile(*f), file);
+}
+
+// Typed for real on the tabs (the test runs on the windows platform, with a
+// window of its own on an X server): the console asks for a command and shows
+// the instrument's raw reply.
+void TestComPort::console_ctrlShiftSOnTheKeyboard_showsTheInstrumentsReply()
+{
+    auto f = Window(AnsweringPeriod, u"3"_s);
+    QCOMPARE(f->window().windowTitle(), u"Quenor - connected on COM3"_s);
+    f->clickTab(1);
+    QTabBar *tabs = f->find<QTabWidget>("SSTab1")->tabBar();
+    QTRY_COMPARE(QApplication::focusWidget(), tabs);
+    QTRY_VERIFY(f->window().isActiveWindow());
+    f->dialogs().answerText(u"F1"_s);
+
+    TypeCtrlShift('S');
+
+    QTRY_COMPARE(f->dialogs().shown().size(), 2);
+    QCOMPARE(f->dialogs().shown().first().title, u"Input Service Command"_s);
+    QCOMPARE(f->dialogs().last().title, u"Quenor"_s);
+    QCOMPARE(f->dialogs().last().text, u"Response: ?1F1,4173-528"_s);
+}
+
+void TestComPort::console_otherLayouts_theVirtualKeyOfSCounts_data()
+{
+    // What Windows reports for the S key and the A key of a Russian layout: the
+    // layout's Cyrillic letter, and the virtual key of the US place.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("virtualKey");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("the S key gives Cyrillic Yeru") << 0x042B << 0x53 << true;
+    QTest::newRow("the A key gives Cyrillic Ef") << 0x0424 << 0x41 << false;
+}
+
+void TestComPort::console_otherLayouts_theVirtualKeyOfSCounts()
+{
+    QFETCH(int, key);
+    QFETCH(int, virtualKey);
+    QFETCH(bool, opens);
+    auto f = Window(AnsweringPeriod, u"3"_s);
+    f->clickTab(0);
+    QTabBar *tabs = f->find<QTabWidget>("SSTab1")->tabBar();
+    QTRY_COMPARE(QApplication::focusWidget(), tabs);
+    if (opens)
+        f->dialogs().answerText(QString());
+
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier | Qt::ShiftModifier, 0,
+                    quint32(virtualKey), 0, QString(QChar(0x13)));
+    QApplication::sendEvent(tabs, &press);
+
+    QCOMPARE(f->dialogs().shown().size(), opens ? 1 : 0);
 }
 
 QTEST_MAIN(TestComPort)
