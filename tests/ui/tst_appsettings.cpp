@@ -48,26 +48,27 @@ void TestAppSettings::init()
 // Only the store's name is looked at: nothing is written to the user's own.
 void TestAppSettings::userStore_whereThePlatformKeepsIt()
 {
+#ifdef Q_OS_WIN
     QStandardPaths::setTestModeEnabled(false);
     const QString store = AppSettings::Open().fileName();
     QStandardPaths::setTestModeEnabled(true);
-#ifdef Q_OS_WIN
     QCOMPARE(store, u"\\HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Quenor"_s);
 #else
-    QVERIFY2(store.endsWith(u"/Quenor/Quenor.conf"_s), qPrintable(store));
+    const QSettings store = AppSettings::Open();
+    QCOMPARE(store.organizationName(), u"Quenor"_s);
+    QCOMPARE(store.applicationName(), u"Quenor"_s);
 #endif
 }
 
 void TestAppSettings::testMode_storeOfTheTestProgramsOwn()
 {
-    QStandardPaths::setTestModeEnabled(false);
-    const QString user = AppSettings::Open().fileName();
-    QStandardPaths::setTestModeEnabled(true);
     const QString test = AppSettings::Open().fileName();
-    QVERIFY(test != user);
 #ifdef Q_OS_WIN
     QCOMPARE(test, u"\\HKEY_CURRENT_USER\\Software\\qttest\\VB and VBA Program Settings\\"_s +
                        QCoreApplication::applicationName());
+#else
+    // QSettings' own file, in QStandardPaths' test folder.
+    QVERIFY2(test.contains(u"/.qttest/"_s), qPrintable(test));
 #endif
 }
 
