@@ -2,6 +2,7 @@
 #include "store/StoreFile.h"
 #include "store/StoreLocation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +35,7 @@ private slots:
     void folderWritable();
     void folderWritable_leavesNothingBehind();
     void folderWritable_readOnlyFolder_false();
+    void userStoreFolder_theUsersDataFolderOfQuenor();
 };
 
 void TestStoreLocation::storeFolder_data()
@@ -157,6 +159,24 @@ void TestStoreLocation::folderWritable_readOnlyFolder_false()
     }
     QVERIFY(!FolderWritable(root.path()));
     QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Where an installed Quenor keeps its store: %APPDATA%\Quenor on Windows, the
+// user's data folder elsewhere. Nothing is made there.
+void TestStoreLocation::userStoreFolder_theUsersDataFolderOfQuenor()
+{
+    const QString testName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(u"Quenor"_s);
+    const QString folder = UserStoreFolder();
+    QCoreApplication::setApplicationName(testName);
+#ifdef Q_OS_WIN
+    const QString data = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+#else
+    const QString data =
+        qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + u"/.local/share"_s);
+#endif
+    QVERIFY(!data.isEmpty());
+    QCOMPARE(folder, data + u"/Quenor"_s);
 }
 
 QTEST_GUILESS_MAIN(TestStoreLocation)
