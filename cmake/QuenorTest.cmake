@@ -16,3 +16,13 @@ function(quenor_add_test name)
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
 endfunction()
+
+# quenor_skip_test(<name> <reason>)
+#
+# Registers a test program that cannot run on the system built for (it needs
+# a Unix pseudo-terminal, say) as a skipped test that prints why, so that
+# CTest names it among the tests that did not run rather than leaving it out.
+function(quenor_skip_test name reason)
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "${name} skipped: ${reason}")
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped: ")
+endfunction()
