@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Runs a Windows program of the cross build under Wine; the windows preset makes it
-# CTest's emulator, so that `ctest --preset windows` runs every test program this way.
+# Runs a Windows program of the cross build under Wine. A Windows build made on Linux
+# gets it as CTest's emulator (cmake/QuenorWine.cmake), so that `ctest --preset windows`
+# runs every test program this way.
 #
 # Usage: scripts/wine-run.sh QT_BIN TEMPLATE PROGRAM.exe [ARGUMENTS...]
-#   QT_BIN    the bin folder of the Qt for Windows (its DLLs and the MinGW runtime)
+#   QT_BIN    the bin folder of the Qt for Windows (its DLLs and the MinGW runtime), or
+#             empty for a program that brings its DLLs along
 #   TEMPLATE  where the Wine prefix that new prefixes are copied from is kept
 #
 # Each run gets the Wine prefix in WINEPREFIX (CTest sets one beside each test's HOME,
@@ -19,7 +21,7 @@
 # WINEQT_. Test output goes to stdout (Qt would send it to the debugger otherwise), and
 # the offscreen platform, which has no system fonts on Windows, gets Liberation's.
 set -euo pipefail
-qt_bin=${1:?usage: wine-run.sh QT_BIN TEMPLATE PROGRAM [ARGUMENTS...]}
+qt_bin=${1?usage: wine-run.sh QT_BIN TEMPLATE PROGRAM [ARGUMENTS...]}
 template=${2:?usage: wine-run.sh QT_BIN TEMPLATE PROGRAM [ARGUMENTS...]}
 shift 2
 
@@ -27,16 +29,26 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=} # no Mono or Gecko installer
 prefix=${WINEPREFIX:-$PWD/wine-prefix}
 
-# The ports of a prefix: COMn -> <prefix>/ports/comN, set where Wine looks for them at
-# its start (Wine would otherwise give COM1 to /dev/ttyS0, whose wait for a byte
-# blocks every program that opens it).
-set_ports() {
-    local reg=$1/ports.reg
+# What the template holds changes with this number: older templates and prefixes are
+# made again.
+version=2
+
+# The registry of a prefix: the ports COMn -> <prefix>/ports/comN, set where Wine looks
+# for them at its start (Wine would otherwise give COM1 to /dev/ttyS0, whose wait for a
+# byte blocks every program that opens it); and the Liberation fonts in place of the
+# Windows fonts of the same widths, which Wine lacks.
+set_registry() {
+    local reg=$1/quenor.reg
     {
         echo 'REGEDIT4'
         echo
         echo '[HKEY_LOCAL_MACHINE\Software\Wine\Ports]'
         for n in $(seq 16); do echo "\"COM$n\"=\"$1/ports/com$n\""; done
+        echo
+        echo '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]'
+        echo '"Arial"="Liberation Sans"'
+        echo '"Courier New"="Liberation Mono"'
+        echo '"Times New Roman"="Liberation Serif"'
     } > "$reg"
     WINEPREFIX=$1 wine regedit "$reg" >/dev/null 2>&1
     WINEPREFIX=$1 wineserver -w
@@ -45,20 +57,25 @@ set_ports() {
 
 make_template() {
     local building=$template.building
-    rm -rf "$building"
+    rm -rf "$building" "$template"
     mkdir -p "$building"
     WINEPREFIX=$building wineboot -i >/dev/null 2>&1
     WINEPREFIX=$building wineserver -w
-    set_ports "$building"
+    set_registry "$building"
+    echo "$version" > "$building/quenor-version"
     mv "$building" "$template"
 }
 
-if [ ! -f "$prefix/system.reg" ]; then
+if [ "$(cat "$prefix/quenor-version" 2>/dev/null)" != "$version" ]; then
     mkdir -p "$(dirname "$template")"
     (
         flock 9
-        [ -f "$template/system.reg" ] || make_template
+        [ "$(cat "$template/quenor-version" 2>/dev/null)" = "$version" ] || make_template
     ) 9> "$template.lock"
+    # An older prefix goes, but for the instruments linked in its ports.
+    if [ -d "$prefix" ]; then
+        find "$prefix" -mindepth 1 -maxdepth 1 ! -name ports -exec rm -rf {} +
+    fi
     # Into the folder as it is: an instrument may already be linked in its ports.
     mkdir -p "$prefix"
     # Hard links for the Windows folder, which no test changes; Wine rewrites the
@@ -73,7 +90,10 @@ if [ ! -f "$prefix/system.reg" ]; then
 fi
 export WINEPREFIX=$prefix
 
-export WINEPATH="Z:$qt_bin"
+# An empty QT_BIN runs a program that brings its DLLs along (an installed one).
+if [ -n "$qt_bin" ]; then
+    export WINEPATH="Z:$qt_bin"
+fi
 while IFS='=' read -r name value; do
     export "WINE$name=$value"
 done < <(env | grep '^QT_' || true)
