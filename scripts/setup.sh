@@ -12,6 +12,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
     xvfb xauth openbox x11-xkb-utils xdotool clang libclang-rt-dev
     poppler-utils fonts-liberation dpkg-dev file desktop-file-utils appstream)
+# Any further packages the caller names (scripts/test-windows.sh: the Windows tools).
+packages+=("$@")
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
