@@ -19,6 +19,5 @@ QString AboutText()
 
 void ShowAbout(Dialogs &dialogs, QWidget *parent)
 {
-    dialogs.message(parent, AboutTitle(), AboutText(), Dialogs::Icon::Information,
-                    Dialogs::Buttons::Ok);
+    dialogs.inform(parent, AboutTitle(), AboutText());
 }

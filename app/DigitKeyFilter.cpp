@@ -4,6 +4,7 @@
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 
 int KeyAscii(const QKeyEvent &event)
 {
@@ -93,4 +94,25 @@ bool FilterDigitBoxEvent(QObject &box, QEvent &event)
     default:
         return false;
     }
+}
+
+namespace {
+
+class DigitBoxFilter final : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return FilterDigitBoxEvent(*watched, *event);
+    }
+};
+
+} // namespace
+
+void MakeDigitBox(QLineEdit &box)
+{
+    box.installEventFilter(new DigitBoxFilter(&box));
+    // The key filter sees key presses only; composed text would pass it.
+    box.setAttribute(Qt::WA_InputMethodEnabled, false);
 }

@@ -2,6 +2,7 @@
 
 class QEvent;
 class QKeyEvent;
+class QLineEdit;
 class QObject;
 
 // The character code a key press types into a text box, as the numeric boxes
@@ -25,3 +26,7 @@ bool DiscardsDigitKey(const QKeyEvent &event);
 // QLineEdit does not do of itself whatever the attribute says, and drops any
 // that still comes unless it is plain digits. Returns whether event is consumed.
 bool FilterDigitBoxEvent(QObject &box, QEvent &event);
+
+// Makes box a numeric box: installs the event filter above on it, owned by
+// the box, and turns its input methods off.
+void MakeDigitBox(QLineEdit &box);

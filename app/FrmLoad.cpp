@@ -1,14 +1,14 @@
 #include "app/FrmLoad.h"
 
+#include "app/KeepOnScreen.h"
 #include "ui/AppFonts.h"
 #include "ui/Twips.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTimer>
 
 FrmLoad::FrmLoad(QWidget *parent)
@@ -31,16 +31,15 @@ FrmLoad::FrmLoad(QWidget *parent)
     m_bar->setTextVisible(false);
     m_bar->setGeometry(12, 32, width() - 24, 18);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    CentreOnScreen(*this);
 }
 
-void FrmLoad::ProgressStep()
+void FrmLoad::progressStep()
 {
     m_bar->setValue(m_bar->value() + 1);
 }
 
-void FrmLoad::ShowPainted()
+void FrmLoad::showPainted()
 {
     show();
     QCoreApplication::processEvents();

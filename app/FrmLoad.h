@@ -16,11 +16,11 @@ public:
     explicit FrmLoad(QWidget *parent = nullptr);
 
     // One step of the start: the bar advances by one.
-    void ProgressStep();
+    void progressStep();
 
     // Shows the window centred on the screen and returns once it has been
     // painted, or after a short wait when the window system does not paint it.
-    void ShowPainted();
+    void showPainted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

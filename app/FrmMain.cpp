@@ -77,28 +77,28 @@ FrmMain::FrmMain(ProgramStore &store, Dialogs &dialogs, int replyPeriodMs, QWidg
 
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
-    SSTab1 = new TabPanel(central);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs = new TabPanel(central);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
     const QRect panel = TwipsRect(60, 60, 5895, 6315);
-    SSTab1->setGeometry(panel);
+    m_tabs->setGeometry(panel);
     m_programs = new ProgramEditor(store, dialogs);
     m_reagents = new ReagentEditor(store);
-    SSTab1->addTab(m_programs, QStringLiteral("Programs"));
-    SSTab1->addTab(m_reagents, QStringLiteral("Reagents"));
-    SSTab1->setCurrentIndex(0);
-    const QPoint origin = SSTab1->pageOrigin();
+    m_tabs->addTab(m_programs, QStringLiteral("Programs"));
+    m_tabs->addTab(m_reagents, QStringLiteral("Reagents"));
+    m_tabs->setCurrentIndex(0);
+    const QPoint origin = m_tabs->pageOrigin();
     m_programs->placeControls(origin);
     m_reagents->placeControls(origin);
-    connect(SSTab1, &TabPanel::tabClicked, this, &FrmMain::SSTab1_Click);
+    connect(m_tabs, &TabPanel::tabClicked, this, &FrmMain::tabClicked);
     m_programTransfer = std::make_unique<ProgramTransfer>(*m_link, store, *this, dialogs);
     m_reagentTransfer = std::make_unique<ReagentTransfer>(*m_link, store, *this, dialogs);
     m_instrumentTransfer = std::make_unique<InstrumentTransfer>(*m_link, store, *this, dialogs);
-    connect(m_programs, &ProgramEditor::readProgramClicked, this, &FrmMain::cmdReadProgram_Click);
-    connect(m_programs, &ProgramEditor::sendProgramClicked, this, &FrmMain::cmdSendProgram_Click);
-    connect(m_reagents, &ReagentEditor::readReagentClicked, this, &FrmMain::cmdReadReagents_Click);
-    connect(m_reagents, &ReagentEditor::readAllClicked, this, &FrmMain::cmdReadAllReagents_Click);
-    connect(m_reagents, &ReagentEditor::sendClicked, this, &FrmMain::cmdSend_Click);
-    new ServiceConsole(*SSTab1, *m_link, m_dialogs, this);
+    connect(m_programs, &ProgramEditor::readProgramClicked, this, &FrmMain::readProgram);
+    connect(m_programs, &ProgramEditor::sendProgramClicked, this, &FrmMain::sendProgram);
+    connect(m_reagents, &ReagentEditor::readReagentClicked, this, &FrmMain::readReagent);
+    connect(m_reagents, &ReagentEditor::readAllClicked, this, &FrmMain::readAllReagents);
+    connect(m_reagents, &ReagentEditor::sendClicked, this, &FrmMain::sendReagent);
+    new ServiceConsole(*m_tabs, *m_link, m_dialogs, this);
     setCentralWidget(central);
 
     // The panel with the same margin all round; the window keeps its size.
@@ -110,46 +110,45 @@ FrmMain::~FrmMain() = default;
 
 void FrmMain::buildMenus()
 {
-    mnFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnFile->setObjectName(QStringLiteral("mnFile"));
-    QAction *mnImport = AddItem(mnFile, "mnImport", QStringLiteral("&Import Program..."));
-    connect(mnImport, &QAction::triggered, this, [this] { m_programFiles->mnImport_Click(); });
-    QAction *mnExport = AddItem(mnFile, "mnExport", QStringLiteral("Export &Program..."));
-    connect(mnExport, &QAction::triggered, this, [this] { m_programFiles->mnExport_Click(); });
-    AddSeparator(mnFile, "mnSep2");
-    QAction *mnPrint =
-        AddItem(mnFile, "mnPrint", QStringLiteral("P&rint..."), QKeySequence(Qt::CTRL | Qt::Key_P));
-    connect(mnPrint, &QAction::triggered, this, [this] { m_printing->mnPrint_Click(); });
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    m_fileMenu->setObjectName(QStringLiteral("mnFile"));
+    QAction *mnImport = AddItem(m_fileMenu, "mnImport", QStringLiteral("&Import Program..."));
+    connect(mnImport, &QAction::triggered, this, [this] { m_programFiles->importProgram(); });
+    QAction *mnExport = AddItem(m_fileMenu, "mnExport", QStringLiteral("Export &Program..."));
+    connect(mnExport, &QAction::triggered, this, [this] { m_programFiles->exportProgram(); });
+    AddSeparator(m_fileMenu, "mnSep2");
+    QAction *mnPrint = AddItem(m_fileMenu, "mnPrint", QStringLiteral("P&rint..."),
+                               QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(mnPrint, &QAction::triggered, this, [this] { m_printing->print(); });
     QAction *mnPrintPreview =
-        AddItem(mnFile, "mnPrintPreview", QStringLiteral("Print Pre&view..."));
-    connect(mnPrintPreview, &QAction::triggered, this,
-            [this] { m_printing->mnPrintPreview_Click(); });
-    AddSeparator(mnFile, "mnSep3");
-    mnReadAll = AddItem(mnFile, "mnReadAll", QStringLiteral("Read All from Quenor..."));
-    connect(mnReadAll, &QAction::triggered, this, &FrmMain::mnReadAll_Click);
-    mnSendAll = AddItem(mnFile, "mnSendAll", QStringLiteral("Send All to Quenor..."));
-    connect(mnSendAll, &QAction::triggered, this, &FrmMain::mnSendAll_Click);
+        AddItem(m_fileMenu, "mnPrintPreview", QStringLiteral("Print Pre&view..."));
+    connect(mnPrintPreview, &QAction::triggered, this, [this] { m_printing->printPreview(); });
+    AddSeparator(m_fileMenu, "mnSep3");
+    m_readAllAction = AddItem(m_fileMenu, "mnReadAll", QStringLiteral("Read All from Quenor..."));
+    connect(m_readAllAction, &QAction::triggered, this, &FrmMain::readAll);
+    m_sendAllAction = AddItem(m_fileMenu, "mnSendAll", QStringLiteral("Send All to Quenor..."));
+    connect(m_sendAllAction, &QAction::triggered, this, &FrmMain::sendAll);
     // Enabled by the device search once the instrument answers.
-    mnReadAll->setEnabled(false);
-    mnSendAll->setEnabled(false);
-    AddSeparator(mnFile, "mnSep5");
-    QAction *mnSettings = AddItem(mnFile, "mnSettings", QStringLiteral("&Settings..."));
-    connect(mnSettings, &QAction::triggered, this, &FrmMain::mnSettings_Click);
-    AddSeparator(mnFile, "mnSep");
-    QAction *mnExit = AddItem(mnFile, "mnExit", QStringLiteral("&Exit"));
+    m_readAllAction->setEnabled(false);
+    m_sendAllAction->setEnabled(false);
+    AddSeparator(m_fileMenu, "mnSep5");
+    QAction *mnSettings = AddItem(m_fileMenu, "mnSettings", QStringLiteral("&Settings..."));
+    connect(mnSettings, &QAction::triggered, this, &FrmMain::openSettings);
+    AddSeparator(m_fileMenu, "mnSep");
+    QAction *mnExit = AddItem(m_fileMenu, "mnExit", QStringLiteral("&Exit"));
     connect(mnExit, &QAction::triggered, this, &QWidget::close);
 
-    mnHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnHelp->setObjectName(QStringLiteral("mnHelp"));
+    m_helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    m_helpMenu->setObjectName(QStringLiteral("mnHelp"));
     QAction *mnRequirements =
-        AddItem(mnHelp, "mnRequirements", QStringLiteral("System Requirements..."));
+        AddItem(m_helpMenu, "mnRequirements", QStringLiteral("System Requirements..."));
     connect(mnRequirements, &QAction::triggered, this, [this] { ShowRequirements(this); });
-    AddSeparator(mnHelp, "mnSep4");
-    QAction *mnAbout = AddItem(mnHelp, "mnAbout", QStringLiteral("&About..."));
+    AddSeparator(m_helpMenu, "mnSep4");
+    QAction *mnAbout = AddItem(m_helpMenu, "mnAbout", QStringLiteral("&About..."));
     connect(mnAbout, &QAction::triggered, this, [this] { ShowAbout(m_dialogs, this); });
 }
 
-void FrmMain::Load(const QString &appFolder, const std::function<void()> &progressStep)
+void FrmMain::load(const QString &appFolder, const std::function<void()> &progressStep)
 {
     const auto step = [&progressStep] {
         if (progressStep)
@@ -161,7 +160,7 @@ void FrmMain::Load(const QString &appFolder, const std::function<void()> &progre
     // frame's size too, which is known only later: placed again then.
     placeWindow();
     WhenFramed(*this, [this] { placeWindow(); });
-    m_link->ApplyLineSettings();
+    m_link->applyLineSettings();
     ConnectDevice(*m_link, *this);
     step();
 
@@ -181,8 +180,7 @@ void FrmMain::Load(const QString &appFolder, const std::function<void()> &progre
         step();
     });
     m_programs->fillTypeList();
-    m_programs->txtReadProgram_Change();
-    m_reagents->txtRead_Change();
+    m_programs->showCurrentProgram();
     step();
 }
 
@@ -197,13 +195,9 @@ void FrmMain::restorePosition()
     const QSettings settings = AppSettings::Open();
     const QRect screen =
         QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
-    const QRect frame = frameGeometry();
-    const int top = SettingPixels(settings, AppSettings::MainTop,
-                                  screen.top() + (screen.height() - frame.height()) / 2);
-    move(x(), top);
-    const int left = SettingPixels(settings, AppSettings::MainLeft,
-                                   screen.left() + (screen.width() - frame.width()) / 2);
-    move(left, y());
+    const QPoint centred = CentredOnScreen(frameGeometry().size(), screen);
+    move(x(), SettingPixels(settings, AppSettings::MainTop, centred.y()));
+    move(SettingPixels(settings, AppSettings::MainLeft, centred.x()), y());
 }
 
 void FrmMain::savePosition()
@@ -219,46 +213,46 @@ int FrmMain::CurrentProgramNumber() const
     return m_programs->CurrentProgramNumber();
 }
 
-void FrmMain::txtReadProgram_Change()
+void FrmMain::showCurrentProgram()
 {
-    m_programs->txtReadProgram_Change();
+    m_programs->showCurrentProgram();
 }
 
 void FrmMain::EnableEditing(bool enabled)
 {
     m_reagents->EnableEditing(enabled);
-    mnFile->menuAction()->setEnabled(enabled);
-    mnHelp->menuAction()->setEnabled(enabled);
+    m_fileMenu->menuAction()->setEnabled(enabled);
+    m_helpMenu->menuAction()->setEnabled(enabled);
     m_programs->EnableEditing(enabled);
 }
 
 void FrmMain::showConnected(int port)
 {
-    setWindowTitle(ConnectedCaption(port));
+    setWindowTitle(connectedCaption(port));
     setTransferButtonsEnabled(true);
 }
 
 void FrmMain::showNotConnected()
 {
-    setWindowTitle(NotConnectedCaption());
+    setWindowTitle(notConnectedCaption());
     setTransferButtonsEnabled(false);
 }
 
 void FrmMain::setTransferButtonsEnabled(bool enabled)
 {
-    mnReadAll->setEnabled(enabled);
-    mnSendAll->setEnabled(enabled);
+    m_readAllAction->setEnabled(enabled);
+    m_sendAllAction->setEnabled(enabled);
     m_programs->setTransferButtonsEnabled(enabled);
     m_reagents->setTransferButtonsEnabled(enabled);
 }
 
-void FrmMain::mnSettings_Click()
+void FrmMain::openSettings()
 {
     SettingsDialog frmSettings(*m_link, *this, m_dialogs, this);
     frmSettings.exec();
 }
 
-void FrmMain::SSTab1_Click(int previousTab)
+void FrmMain::tabClicked(int previousTab)
 {
     // Names changed on the "Reagents" tab reach the vial lines and choices.
     if (previousTab == 1)
@@ -291,10 +285,18 @@ void FrmMain::showReadError()
     setWindowTitle(QStringLiteral("ERROR!"));
 }
 
-void FrmMain::runTransfer(const std::function<void()> &transfer)
+void FrmMain::runTransfer(Lock lock, const std::function<void()> &transfer)
 {
     m_transferRunning = true;
+    if (lock == Lock::Editing)
+        EnableEditing(false);
+    else
+        setWholeWindowEnabled(false);
     transfer();
+    if (lock == Lock::Editing)
+        EnableEditing(true);
+    else
+        setWholeWindowEnabled(true);
     m_transferRunning = false;
     // A port that went away under the transfer (a pulled cable) leaves the
     // window not connected, until a device search finds the instrument again.
@@ -306,93 +308,69 @@ void FrmMain::runTransfer(const std::function<void()> &transfer)
     }
 }
 
-void FrmMain::cmdReadProgram_Click()
+void FrmMain::readProgram()
 {
-    runTransfer([this] {
-        EnableEditing(false);
+    runTransfer(Lock::Editing, [this] {
         const int p = CurrentProgramNumber();
         m_programs->setProgramNumber(p);
         m_programTransfer->ReadProgram(p);
-        EnableEditing(true);
     });
 }
 
-void FrmMain::cmdSendProgram_Click()
+void FrmMain::sendProgram()
 {
-    runTransfer([this] {
-        EnableEditing(false);
-        const int p = CurrentProgramNumber();
-        if (m_dialogs.message(this, QString::fromLatin1(TransferMessages::SendProgramTitle),
-                              TransferMessages::SendProgramQuestion(p), Dialogs::Icon::None,
-                              Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
+    runTransfer(Lock::Editing, [this] {
+        if (m_dialogs.ask(this, QString::fromLatin1(TransferMessages::SendProgramTitle),
+                          TransferMessages::SendProgramQuestion(CurrentProgramNumber()),
+                          Dialogs::Icon::None))
             m_programTransfer->SendProgram(CurrentProgramNumber());
-        EnableEditing(true);
     });
 }
 
-void FrmMain::cmdReadReagents_Click()
+void FrmMain::readReagent()
 {
-    runTransfer([this] {
-        EnableEditing(false);
-        m_reagentTransfer->ReadReagent(m_reagents->takeReagentNumber());
-        EnableEditing(true);
-    });
+    runTransfer(Lock::Editing,
+                [this] { m_reagentTransfer->ReadReagent(m_reagents->takeReagentNumber()); });
 }
 
-void FrmMain::cmdReadAllReagents_Click()
+void FrmMain::readAllReagents()
 {
     if (m_reagents->isReadingAll()) {
         m_reagentTransfer->StopReadAll();
         return;
     }
-    runTransfer([this] {
-        m_reagents->setReadingAll(true);
-        EnableEditing(false);
+    runTransfer(Lock::Editing, [this] {
         m_reagents->setReadingAll(true); // "Stop" stays clickable
-        m_reagentTransfer->ReadAllReagents();
+        m_reagentTransfer->readAllReagents();
         m_reagents->setReadingAll(false);
-        EnableEditing(true);
         m_reagents->showProgress(0);
     });
 }
 
-void FrmMain::cmdSend_Click()
+void FrmMain::sendReagent()
 {
-    runTransfer([this] {
-        setWholeWindowEnabled(false);
+    runTransfer(Lock::WholeWindow, [this] {
         const int n = m_reagents->selectedReagent();
         const bool confirmed =
             n != EmptyVialReagent ||
-            m_dialogs.message(this, QStringLiteral("Are you sure?"),
-                              QStringLiteral("Are you sure that you want to rename this reagent? "
-                                             "It is used by the Quenor to designate an empty "
-                                             "vial."),
-                              Dialogs::Icon::Question,
-                              Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes;
+            m_dialogs.ask(this, QStringLiteral("Are you sure?"),
+                          QStringLiteral("Are you sure that you want to rename this reagent? "
+                                         "It is used by the Quenor to designate an empty vial."));
         if (n >= 1 && confirmed) {
             m_store.Reagents[n] = FitName(m_reagents->nameText(), false);
             m_reagentTransfer->SendReagent(n);
         }
-        setWholeWindowEnabled(true);
     });
 }
 
-void FrmMain::mnReadAll_Click()
+void FrmMain::readAll()
 {
-    runTransfer([this] {
-        EnableEditing(false);
-        m_instrumentTransfer->ReadAll();
-        EnableEditing(true);
-    });
+    runTransfer(Lock::Editing, [this] { m_instrumentTransfer->readAll(); });
 }
 
-void FrmMain::mnSendAll_Click()
+void FrmMain::sendAll()
 {
-    runTransfer([this] {
-        EnableEditing(false);
-        m_instrumentTransfer->SendAll();
-        EnableEditing(true);
-    });
+    runTransfer(Lock::Editing, [this] { m_instrumentTransfer->sendAll(); });
 }
 
 void FrmMain::setWholeWindowEnabled(bool enabled)
@@ -404,17 +382,14 @@ void FrmMain::setWholeWindowEnabled(bool enabled)
 
 bool FrmMain::mayDiscardEdits()
 {
-    const QList<int> changed = ChangedPrograms(m_store);
-    if (changed.isEmpty())
+    const QString unsent =
+        TransferMessages::UnsentChanges(ChangedPrograms(m_store), ChangedReagents(m_store));
+    if (unsent.isEmpty())
         return true;
-    QStringList programs;
-    for (const int p : changed)
-        programs.append(QStringLiteral("Program") + QString::fromLatin1(PadNumber(p, 2)));
-    const QString text = QStringLiteral("The changes to ") + programs.join(QStringLiteral(", ")) +
+    const QString text = QStringLiteral("The changes to ") + unsent +
                          QStringLiteral(" have not been sent to the Quenor."
                                         "\r\n\r\nExit and lose them?");
-    return m_dialogs.message(this, QStringLiteral("Exit"), text, Dialogs::Icon::Question,
-                             Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes;
+    return m_dialogs.ask(this, QStringLiteral("Exit"), text);
 }
 
 void FrmMain::closeEvent(QCloseEvent *event)
@@ -429,7 +404,7 @@ void FrmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         m_closeAfterTransfer = true;
         m_reagentTransfer->StopReadAll();
-        m_instrumentTransfer->Cancel();
+        m_instrumentTransfer->cancel();
         return;
     }
     if (!mayDiscardEdits()) {

@@ -47,12 +47,12 @@ public:
     // search, and the store loaded from Quenor.ini in appFolder, filling the
     // lists and showing program 1 and reagent 1. progressStep is called five
     // times along the way.
-    void Load(const QString &appFolder, const std::function<void()> &progressStep = {});
+    void load(const QString &appFolder, const std::function<void()> &progressStep = {});
 
     // The current program: the program number box's text clamped to 1 to 99.
     int CurrentProgramNumber() const override;
     // Shows the current program again after its record changed.
-    void txtReadProgram_Change() override;
+    void showCurrentProgram() override;
     // Locks the editor and the transfer buttons while a transfer runs.
     void EnableEditing(bool enabled);
 
@@ -85,21 +85,25 @@ private:
     void restorePosition();
     void savePosition();
     void LoadStore(const std::function<void()> &progressStep);
-    void SSTab1_Click(int previousTab);
-    void mnSettings_Click();
+    void tabClicked(int previousTab);
+    void openSettings();
     void setTransferButtonsEnabled(bool enabled);
 
-    void cmdReadProgram_Click();
-    void cmdSendProgram_Click();
-    void cmdReadReagents_Click();
-    void cmdReadAllReagents_Click();
-    void cmdSend_Click();
-    void mnReadAll_Click();
-    void mnSendAll_Click();
+    void readProgram();
+    void sendProgram();
+    void readReagent();
+    void readAllReagents();
+    void sendReagent();
+    void readAll();
+    void sendAll();
     // Everything in the window but its frame: the menus and both tabs.
     void setWholeWindowEnabled(bool enabled);
-    // Runs a transfer; a close asked for meanwhile waits until it has ended.
-    void runTransfer(const std::function<void()> &transfer);
+    // What a transfer locks while it runs: the editor and the transfer
+    // buttons (EnableEditing), or everything in the window but its frame.
+    enum class Lock { Editing, WholeWindow };
+    // Runs a transfer with the window locked; a close asked for meanwhile
+    // waits until it has ended.
+    void runTransfer(Lock lock, const std::function<void()> &transfer);
     // At exit: whether edits that would be lost may go.
     bool mayDiscardEdits();
 
@@ -116,12 +120,12 @@ private:
     std::unique_ptr<ProgramFileCommands> m_programFiles;
     std::unique_ptr<PrintCommands> m_printing;
 
-    TabPanel *SSTab1;
+    TabPanel *m_tabs;
     ProgramEditor *m_programs;
     ReagentEditor *m_reagents;
 
-    QMenu *mnFile;
-    QMenu *mnHelp;
-    QAction *mnReadAll;
-    QAction *mnSendAll;
+    QMenu *m_fileMenu;
+    QMenu *m_helpMenu;
+    QAction *m_readAllAction;
+    QAction *m_sendAllAction;
 };

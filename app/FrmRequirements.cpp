@@ -1,11 +1,10 @@
 #include "app/FrmRequirements.h"
 
+#include "app/KeepOnScreen.h"
 #include "ui/AppFonts.h"
 #include "ui/Twips.h"
 
-#include <QGuiApplication>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStringList>
 
 QString RequirementsText()
@@ -32,22 +31,21 @@ QString RequirementsText()
 FrmRequirements::FrmRequirements(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , txt(new QPlainTextEdit(this))
+    , m_text(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("frmRequirements"));
     setWindowTitle(QStringLiteral("System Requirements"));
     setFixedSize(TwipsRect(0, 0, 6420, 4140).size());
 
-    txt->setObjectName(QStringLiteral("txt"));
-    txt->setAccessibleName(QStringLiteral("System Requirements"));
-    txt->setFont(ArialFont(9.75));
-    txt->setGeometry(TwipsRect(120, 120, 6135, 3855));
+    m_text->setObjectName(QStringLiteral("txt"));
+    m_text->setAccessibleName(QStringLiteral("System Requirements"));
+    m_text->setFont(ArialFont(9.75));
+    m_text->setGeometry(TwipsRect(120, 120, 6135, 3855));
     // The box starts empty with every new window; the load appends the list.
-    txt->appendPlainText(RequirementsText());
-    txt->moveCursor(QTextCursor::Start);
+    m_text->appendPlainText(RequirementsText());
+    m_text->moveCursor(QTextCursor::Start);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    CentreOnScreen(*this);
 }
 
 void ShowRequirements(QWidget *parent)

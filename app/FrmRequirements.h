@@ -15,7 +15,7 @@ public:
     explicit FrmRequirements(QWidget *parent = nullptr);
 
 private:
-    QPlainTextEdit *txt;
+    QPlainTextEdit *m_text;
 };
 
 // The fourteen lines of the window, joined by line breaks, the last without one.

@@ -76,6 +76,22 @@ void KeepOnScreen(QWidget &window)
     window.move(kept.topLeft());
 }
 
+QPoint CentredOnScreen(QSize frame, const QRect &screen)
+{
+    return QPoint(screen.left() + (screen.width() - frame.width()) / 2,
+                  screen.top() + (screen.height() - frame.height()) / 2);
+}
+
+void CentreOnScreen(QWidget &window)
+{
+    const auto centre = [&window] {
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            window.move(CentredOnScreen(window.frameGeometry().size(), screen->geometry()));
+    };
+    centre();
+    WhenFramed(window, centre);
+}
+
 void WhenFramed(QWidget &window, std::function<void()> place)
 {
     window.winId();

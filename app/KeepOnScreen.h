@@ -16,6 +16,14 @@ QRect KeepOnScreen(QRect window, const QRect &screen);
 // title bar included as far as the window system has told their size.
 void KeepOnScreen(QWidget &window);
 
+// The top left corner of a frame of that size in the middle of the screen.
+QPoint CentredOnScreen(QSize frame, const QRect &screen);
+
+// Puts a top-level window in the middle of the primary screen by its frame,
+// title bar included, as far as the window system has told its size: at once,
+// and again once the window system has framed the window (WhenFramed).
+void CentreOnScreen(QWidget &window);
+
 // Creates the native window of a top-level window and runs place as soon as
 // the frame the window system gives it (title bar and borders) is known: at
 // once where the window system tells its size on creation, otherwise when the

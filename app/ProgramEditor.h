@@ -4,35 +4,31 @@
 
 #include <QWidget>
 
-#include <memory>
-
 class Dialogs;
-class ProgressDisplay;
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QProgressBar;
 class QPushButton;
-class QRadioButton;
-class SpinArrows;
+class TransferFrame;
+class VialStepEditor;
 
-// The "Programs" tab of the main window: choosing the current program, its
-// name, type, vial list and total time, the vial step editor and the program
-// and vial clipboard. Every change goes to the store in memory only.
+// The "Programs" tab of the main window: the current program, chosen in the
+// transfer frame at the top, with its name, type, total time and vial list,
+// the program and vial clipboard, and the vial step editor below. Every
+// change goes to the store in memory only.
 //
 // Setting a control from code runs that control's handler at once, nested in
 // the caller, where the window's design relies on it: the number box and the
-// spin control keep each other in step, writing the name box stores the
-// name, and selecting a vial line loads the vial editor. Text boxes, the spin
-// control and the option buttons do this through their change signals, which
+// spin arrows keep each other in step, writing the name box stores the name,
+// and selecting a vial line loads the vial editor. Text boxes, the spin
+// arrows and the option buttons do this through their change signals, which
 // fire only on a real change. The type list and the vial list are set from
 // code with their signals blocked and their handler called explicitly, so
-// that it runs exactly once, also when the selection stays the same.
+// that it runs exactly once where it is meant to.
 class ProgramEditor : public QWidget
 {
     Q_OBJECT
@@ -53,9 +49,10 @@ public:
     // The current program: the number box's text clamped to 1 to 99.
     int CurrentProgramNumber() const;
 
-    // Shows the current program again: spin value, caption, name, total
-    // time, type, vial lines, and vial 1 in the vial editor.
-    void txtReadProgram_Change();
+    // Shows the current program again: caption, name, total time, type, vial
+    // lines, and vial 1 in the vial editor. (The number box's change handler,
+    // txtReadProgram_Change, is this with the spin arrows kept in step.)
+    void showCurrentProgram();
 
     // After the reagent names may have changed: rebuilds the reagent choices
     // and the vial lines and loads the selected vial again.
@@ -79,21 +76,20 @@ signals:
     void sendProgramClicked();
 
 private:
-    void buildControls();
+    QGroupBox *buildProgramFrame();
+    void buildVialList();
     void connectHandlers();
 
-    void VScroll2_Change();
-    void txtProgramName_Change();
-    void cbType_Click();
-    void lsVials_Click();
-    void opt_Click(int index);
-    void cmdOK_Click();
-    void cmdCopy_Click();
-    void cmdPaste_Click();
-    void cmdDelete_Click();
-    void mnCopy_Click();
-    void mnPaste_Click();
-    void mnDelete_Click();
+    void renameProgram();
+    void typeChosen();
+    void vialLineChosen();
+    void applyVialStep();
+    void copyProgram();
+    void pasteProgram();
+    void deleteProgram();
+    void copyVial();
+    void pasteVial();
+    void deleteVial();
 
     void AddVialLine(int p);
     int selectedVialLine() const;
@@ -102,8 +98,6 @@ private:
     void showDuration(int p);
     bool confirm(const QString &title, const QByteArray &question);
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     ProgramStore &m_store;
     Dialogs &m_dialogs;
 
@@ -111,46 +105,23 @@ private:
     int m_copiedVialProgram = 0;
     int m_copiedVial = 0;
 
-    QGroupBox *Frame2;
-    QLabel *Label7;
-    QLineEdit *txtReadProgram;
-    SpinArrows *VScroll2;
-    QPushButton *cmdReadProgram;
-    QPushButton *cmdSendProgram;
-    QProgressBar *pbPrograms;
-    QLabel *lblPercent2;
-    std::unique_ptr<ProgressDisplay> m_progress;
+    TransferFrame *m_transferFrame;
+    QPushButton *m_readButton;
+    QPushButton *m_sendButton;
 
-    QGroupBox *frameProgram;
-    QLabel *Label2;
-    QLineEdit *txtProgramName;
-    QLabel *Label1;
-    QComboBox *cbType;
-    QLabel *lblDuration;
-    QPushButton *cmdCopy;
-    QPushButton *cmdPaste;
-    QPushButton *cmdDelete;
+    QGroupBox *m_programFrame;
+    QLineEdit *m_nameBox;
+    QComboBox *m_typeList;
+    QLabel *m_durationLabel;
+    QPushButton *m_copyButton;
+    QPushButton *m_pasteButton;
+    QPushButton *m_deleteButton;
 
-    QListWidget *lsVials;
-    QMenu *mnVial;
-    QAction *mnCopy;
-    QAction *mnPaste;
-    QAction *mnDelete;
+    QListWidget *m_vialList;
+    QMenu *m_vialMenu;
+    QAction *m_copyVialAction;
+    QAction *m_pasteVialAction;
+    QAction *m_deleteVialAction;
 
-    QGroupBox *Frame4;
-    QComboBox *cbReagents;
-    QWidget *m_timeRow; // holds the hours and minutes between the two lists
-    QLabel *Label5;
-    QLineEdit *txtHrs;
-    QLabel *Label3;
-    QLineEdit *txtMin;
-    QLabel *Label4;
-    QComboBox *cbAgit;
-    QGroupBox *Frame3;
-    QRadioButton *optOff;
-    QRadioButton *optOn;
-    QLineEdit *txtDeg;
-    QLabel *Label6;
-    QCheckBox *chkPause;
-    QPushButton *cmdOK;
+    VialStepEditor *m_stepEditor;
 };

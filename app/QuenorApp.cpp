@@ -15,18 +15,17 @@ QuenorApp::QuenorApp(Dialogs &dialogs, const QString &appFolder, int replyPeriod
 
 QuenorApp::~QuenorApp() = default;
 
-void QuenorApp::Start()
+void QuenorApp::start()
 {
-    m_dialogs.message(nullptr, QStringLiteral("Quenor"), SafetyNotice(), Dialogs::Icon::Exclamation,
-                      Dialogs::Buttons::Ok);
+    m_dialogs.warn(nullptr, QStringLiteral("Quenor"), SafetyNotice());
 
     auto frmLoad = std::make_unique<FrmLoad>();
-    frmLoad->ShowPainted();
+    frmLoad->showPainted();
 
     m_main = std::make_unique<FrmMain>(m_store, m_dialogs, m_replyPeriodMs);
     QObject::connect(m_main.get(), &FrmMain::ended, QCoreApplication::instance(),
                      &QCoreApplication::quit);
-    m_main->Load(m_appFolder, [&frmLoad] { frmLoad->ProgressStep(); });
+    m_main->load(m_appFolder, [&frmLoad] { frmLoad->progressStep(); });
 
     frmLoad.reset();
     m_main->show();

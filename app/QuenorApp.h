@@ -27,10 +27,10 @@ public:
     // The safety notice; then the loading window, shown and painted, while
     // the main window loads; then the loading window goes and the main window
     // appears. Closing the main window ends the application's event loop.
-    void Start();
+    void start();
 
     ProgramStore &store() { return m_store; }
-    // Null before Start.
+    // Null before start().
     FrmMain *mainWindow() const { return m_main.get(); }
 
 private:

@@ -1,22 +1,20 @@
 #include "app/ReagentEditor.h"
 
-#include "app/DigitKeyFilter.h"
 #include "app/EditorTexts.h"
 #include "app/KeepLineSelected.h"
 #include "app/LineMenu.h"
-#include "app/SpinArrows.h"
+#include "app/TransferFrame.h"
 #include "store/Win1252.h"
 #include "ui/AppFonts.h"
 #include "ui/Controls.h"
+#include "ui/ProgressDisplay.h"
 #include "ui/Twips.h"
 
 #include <QAction>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -50,96 +48,59 @@ ReagentEditor::ReagentEditor(ProgramStore &store, QWidget *parent)
     setFont(SansFont(8.25));
     const QFont bold = SansFont(8.25, true);
 
-    Frame1 = MakeFrame("Frame1", QStringLiteral("Connection to Quenor"), this);
-    Label8 = MakeLabel("Label8", QStringLiteral("Reagent:"), Frame1);
-    txtRead = MakeControl<QLineEdit>("txtRead", Frame1);
-    txtRead->setMaxLength(3);
-    txtRead->setText(QStringLiteral("1"));
-    FitWidth(txtRead, 3);
-    LabelFor(Label8, txtRead);
-    VScroll1 = MakeControl<SpinArrows>("VScroll1", Frame1);
-    VScroll1->setRange(0, ReagentCount + 1); // one past either end, to wrap around
-    VScroll1->setValue(1);
-    VScroll1->setAccessibleName(Label8->text());
-    cmdReadReagents =
-        MakeTransferButton("cmdReadReagents", QStringLiteral("Read from Quenor"), Frame1);
-    cmdReadAllReagents = MakeTransferButton("cmdReadAllReagents", ReadAllCaption, Frame1);
-    pbReagents = MakeControl<QProgressBar>("pbReagents", Frame1);
-    pbReagents->setRange(1, ReagentCount);
-    pbReagents->setValue(1);
-    pbReagents->setTextVisible(false);
-    pbReagents->setFixedHeight(14);
-    lblPercent = MakePercentLabel("lblPercent", Frame1);
-    {
-        auto *numberRow = MakeRow(0);
-        numberRow->addWidget(txtRead);
-        numberRow->addWidget(VScroll1);
-        auto *row = MakeRow();
-        row->addWidget(Label8);
-        row->addLayout(numberRow);
-        // The longer caption gets the whole width it asks for; the other button,
-        // whose caption is shorter, takes the rest.
-        const auto captionWidth = [](QPushButton *button) {
-            return button->fontMetrics().horizontalAdvance(button->text()) + 20;
-        };
-        cmdReadAllReagents->setMinimumWidth(captionWidth(cmdReadAllReagents));
-        cmdReadReagents->setMinimumWidth(captionWidth(cmdReadReagents));
-        cmdReadReagents->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        row->addWidget(cmdReadReagents, 1);
-        row->addWidget(cmdReadAllReagents);
-        auto *rows = MakeRows(Frame1);
-        rows->addLayout(row);
-        rows->addWidget(pbReagents);
-        rows->addWidget(lblPercent, 0, Qt::AlignHCenter);
-    }
+    m_transferFrame =
+        new TransferFrame({"Frame1", "Label8", "txtRead", "VScroll1", "pbReagents", "lblPercent"},
+                          QStringLiteral("Reagent:"), ReagentCount, this);
+    m_readButton =
+        MakeTransferButton("cmdReadReagents", QStringLiteral("Read from Quenor"), m_transferFrame);
+    m_readAllButton = MakeTransferButton("cmdReadAllReagents", ReadAllCaption, m_transferFrame);
+    m_transferFrame->addButtons(m_readButton, m_readAllButton,
+                                TransferFrame::Buttons::SecondFitsCaption);
+    m_transferFrame->progressBar()->setRange(1, ReagentCount);
+    m_transferFrame->progressBar()->setValue(1);
 
-    lsReagents = MakeControl<QListWidget>("lsReagents", this);
-    lsReagents->setFont(FixedFont(9.75));
-    lsReagents->setSelectionMode(QAbstractItemView::SingleSelection);
-    lsReagents->setAccessibleName(QStringLiteral("Reagents"));
-    lsReagents->setContextMenuPolicy(Qt::PreventContextMenu);
-    lsReagents->setUniformItemSizes(true);
-    KeepLineSelected(*lsReagents);
+    m_reagentList = MakeControl<QListWidget>("lsReagents", this);
+    m_reagentList->setFont(FixedFont(9.75));
+    m_reagentList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_reagentList->setAccessibleName(QStringLiteral("Reagents"));
+    m_reagentList->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_reagentList->setUniformItemSizes(true);
+    KeepLineSelected(*m_reagentList);
 
     m_nameRow = new QWidget(this);
-    lblReagents = MakeLabel("lblReagents", QString::fromLatin1(ReagentCaption(1)), m_nameRow);
-    lblReagents->setFont(bold);
-    txtReagent = MakeControl<QLineEdit>("txtReagent", m_nameRow);
-    txtReagent->setMaxLength(NameWidth);
-    txtReagent->setFont(bold);
-    FitWidth(txtReagent, NameWidth, u'x');
-    lblReagents->setBuddy(txtReagent);
-    cmdSend = MakeTransferButton("cmdSend", QStringLiteral("&Send reagent"), m_nameRow);
+    m_nameCaption = MakeLabel("lblReagents", QString::fromLatin1(ReagentCaption(1)), m_nameRow);
+    m_nameCaption->setFont(bold);
+    m_nameBox = MakeControl<QLineEdit>("txtReagent", m_nameRow);
+    m_nameBox->setMaxLength(NameWidth);
+    m_nameBox->setFont(bold);
+    FitWidth(m_nameBox, NameWidth, u'x');
+    m_nameCaption->setBuddy(m_nameBox);
+    m_sendButton = MakeTransferButton("cmdSend", QStringLiteral("&Send reagent"), m_nameRow);
     {
         auto *row = MakeRow(6);
-        row->addWidget(lblReagents);
-        row->addWidget(txtReagent);
+        row->addWidget(m_nameCaption);
+        row->addWidget(m_nameBox);
         row->addStretch(1);
-        row->addWidget(cmdSend);
+        row->addWidget(m_sendButton);
         m_nameRow->setLayout(row);
     }
 
-    mnReagent = MakeControl<QMenu>("mnReagent", this);
-    mnReagent->setTitle(QStringLiteral("ReagentPopup"));
-    mnReagentCopy = MakeAction("mnReagentCopy", QStringLiteral("&Copy"), mnReagent);
-    mnReagentPaste = MakeAction("mnReagentPaste", QStringLiteral("&Paste"), mnReagent);
-    mnReagentPaste->setEnabled(false);
-    mnReagentDelete = MakeAction("mnReagentDelete", QStringLiteral("&Delete"), mnReagent);
+    m_reagentMenu = MakeControl<QMenu>("mnReagent", this);
+    m_reagentMenu->setTitle(QStringLiteral("ReagentPopup"));
+    m_copyAction = MakeAction("mnReagentCopy", QStringLiteral("&Copy"), m_reagentMenu);
+    m_pasteAction = MakeAction("mnReagentPaste", QStringLiteral("&Paste"), m_reagentMenu);
+    m_pasteAction->setEnabled(false);
+    m_deleteAction = MakeAction("mnReagentDelete", QStringLiteral("&Delete"), m_reagentMenu);
+    new LineMenu(*m_reagentList, *m_reagentMenu);
 
-    txtRead->installEventFilter(this);
-    // The key filter sees key presses only; composed text would pass it.
-    txtRead->setAttribute(Qt::WA_InputMethodEnabled, false);
-    new LineMenu(*lsReagents, *mnReagent);
-
-    connect(txtRead, &QLineEdit::textChanged, this, &ReagentEditor::txtRead_Change);
-    connect(VScroll1, &QAbstractSlider::valueChanged, this, &ReagentEditor::VScroll1_Change);
-    connect(lsReagents, &QListWidget::currentRowChanged, this, &ReagentEditor::lsReagents_Click);
-    connect(cmdReadReagents, &QPushButton::clicked, this, &ReagentEditor::readReagentClicked);
-    connect(cmdReadAllReagents, &QPushButton::clicked, this, &ReagentEditor::readAllClicked);
-    connect(cmdSend, &QPushButton::clicked, this, &ReagentEditor::sendClicked);
-    connect(mnReagentCopy, &QAction::triggered, this, &ReagentEditor::mnReagentCopy_Click);
-    connect(mnReagentPaste, &QAction::triggered, this, &ReagentEditor::mnReagentPaste_Click);
-    connect(mnReagentDelete, &QAction::triggered, this, &ReagentEditor::mnReagentDelete_Click);
+    connect(m_reagentList, &QListWidget::currentRowChanged, this,
+            &ReagentEditor::reagentLineChosen);
+    connect(m_readButton, &QPushButton::clicked, this, &ReagentEditor::readReagentClicked);
+    connect(m_readAllButton, &QPushButton::clicked, this, &ReagentEditor::readAllClicked);
+    connect(m_sendButton, &QPushButton::clicked, this, &ReagentEditor::sendClicked);
+    connect(m_copyAction, &QAction::triggered, this, &ReagentEditor::copyReagent);
+    connect(m_pasteAction, &QAction::triggered, this, &ReagentEditor::pasteReagent);
+    connect(m_deleteAction, &QAction::triggered, this, &ReagentEditor::deleteReagent);
     updateLineMenu();
 }
 
@@ -148,26 +109,24 @@ void ReagentEditor::placeControls(QPoint origin)
     const auto inPanel = [origin](int left, int top, int width, int height) {
         return TwipsRect(left, top, width, height).translated(-origin);
     };
-    Frame1->setGeometry(inPanel(120, 420, 5655, 1335));
-    lsReagents->setGeometry(inPanel(120, 1860, 5655, 3900));
+    m_transferFrame->setGeometry(inPanel(120, 420, 5655, 1335));
+    m_reagentList->setGeometry(inPanel(120, 1860, 5655, 3900));
     m_nameRow->setGeometry(inPanel(120, 5880, 5655, 360));
 }
 
 void ReagentEditor::fillReagentList()
 {
-    {
-        const QSignalBlocker blocker(lsReagents);
-        lsReagents->clear();
-        QStringList lines;
-        for (int r = 1; r <= ReagentCount; ++r)
-            lines.append(FromWin1252(ReagentLine(m_store.Reagents, r)));
-        lsReagents->addItems(lines);
-    }
+    const QSignalBlocker blocker(m_reagentList);
+    m_reagentList->clear();
+    QStringList lines;
+    for (int r = 1; r <= ReagentCount; ++r)
+        lines.append(FromWin1252(ReagentLine(m_store.Reagents, r)));
+    m_reagentList->addItems(lines);
 }
 
 void ReagentEditor::showReagentNames()
 {
-    const int line = lsReagents->currentRow();
+    const int line = m_reagentList->currentRow();
     fillReagentList();
     selectReagentLine(line);
 }
@@ -175,32 +134,22 @@ void ReagentEditor::showReagentNames()
 void ReagentEditor::selectReagentLine(int line)
 {
     {
-        const QSignalBlocker blocker(lsReagents);
-        lsReagents->setCurrentRow(line < lsReagents->count() ? line : -1);
+        const QSignalBlocker blocker(m_reagentList);
+        m_reagentList->setCurrentRow(line < m_reagentList->count() ? line : -1);
     }
-    lsReagents_Click();
+    reagentLineChosen();
 }
 
-void ReagentEditor::txtRead_Change()
+void ReagentEditor::reagentLineChosen()
 {
-    VScroll1->setValue(ClampText(ToWin1252(txtRead->text()), 1, ReagentCount));
-}
-
-void ReagentEditor::VScroll1_Change()
-{
-    WrapSpinValue(*VScroll1, *txtRead, ReagentCount);
-}
-
-void ReagentEditor::lsReagents_Click()
-{
-    const int r = lsReagents->currentRow() + 1;
+    const int r = m_reagentList->currentRow() + 1;
     if (r < 1)
         return;
-    lblReagents->setText(QString::fromLatin1(ReagentCaption(r)));
-    txtReagent->setText(FromWin1252(FitName(m_store.Reagents[r], true)));
+    m_nameCaption->setText(QString::fromLatin1(ReagentCaption(r)));
+    m_nameBox->setText(FromWin1252(FitName(m_store.Reagents[r], true)));
     // Before the window is shown (during the load) the focus stays where it is.
-    if (txtReagent->isVisible())
-        txtReagent->setFocus();
+    if (m_nameBox->isVisible())
+        m_nameBox->setFocus();
 }
 
 void ReagentEditor::EnableEditing(bool enabled)
@@ -210,87 +159,81 @@ void ReagentEditor::EnableEditing(bool enabled)
 
 void ReagentEditor::setTransferButtonsEnabled(bool enabled)
 {
-    cmdReadAllReagents->setEnabled(enabled);
-    cmdReadReagents->setEnabled(enabled);
-    cmdSend->setEnabled(enabled);
+    m_readAllButton->setEnabled(enabled);
+    m_readButton->setEnabled(enabled);
+    m_sendButton->setEnabled(enabled);
     m_sendEnabled = enabled;
     updateLineMenu();
 }
 
 void ReagentEditor::updateLineMenu()
 {
-    mnReagentPaste->setEnabled(m_sendEnabled && m_copiedReagent > 0);
-    mnReagentDelete->setEnabled(m_sendEnabled);
+    m_pasteAction->setEnabled(m_sendEnabled && m_copiedReagent > 0);
+    m_deleteAction->setEnabled(m_sendEnabled);
 }
 
 int ReagentEditor::takeReagentNumber()
 {
-    const int n = ClampText(ToWin1252(txtRead->text()), 1, ReagentCount);
-    txtRead->setText(QString::number(n));
+    const int n = m_transferFrame->number();
+    m_transferFrame->setNumber(n);
     return n;
 }
 
 int ReagentEditor::selectedReagent() const
 {
-    return lsReagents->currentRow() + 1;
+    return m_reagentList->currentRow() + 1;
 }
 
 QByteArray ReagentEditor::nameText() const
 {
-    return ToWin1252(txtReagent->text());
+    return ToWin1252(m_nameBox->text());
 }
 
 bool ReagentEditor::isReadingAll() const
 {
-    return cmdReadAllReagents->text() != ReadAllCaption;
+    return m_readAllButton->text() != ReadAllCaption;
 }
 
 void ReagentEditor::setReadingAll(bool reading)
 {
-    cmdReadAllReagents->setText(reading ? QStringLiteral("Stop") : ReadAllCaption);
+    m_readAllButton->setText(reading ? QStringLiteral("Stop") : ReadAllCaption);
     if (reading)
-        cmdReadAllReagents->setEnabled(true);
+        m_readAllButton->setEnabled(true);
 }
 
 void ReagentEditor::showReagentLine(int n)
 {
     {
-        const QSignalBlocker blocker(lsReagents);
-        delete lsReagents->takeItem(n - 1);
-        lsReagents->insertItem(n - 1, FromWin1252(ReagentLine(m_store.Reagents, n)));
+        const QSignalBlocker blocker(m_reagentList);
+        delete m_reagentList->takeItem(n - 1);
+        m_reagentList->insertItem(n - 1, FromWin1252(ReagentLine(m_store.Reagents, n)));
     }
     selectReagentLine(n - 1);
 }
 
 void ReagentEditor::showProgress(int n)
 {
-    lblPercent->setText(PercentText(n, ReagentCount));
-    pbReagents->setValue(qMax(n, 1));
+    m_transferFrame->progress().show(qMax(n, 1), ReagentCount, PercentText(n, ReagentCount));
 }
 
-void ReagentEditor::mnReagentCopy_Click()
+void ReagentEditor::copyReagent()
 {
     m_copiedReagent = selectedReagent();
     updateLineMenu();
 }
 
-void ReagentEditor::mnReagentPaste_Click()
+void ReagentEditor::pasteReagent()
 {
     if (m_copiedReagent < 1 || !m_sendEnabled)
         return;
-    txtReagent->setText(FromWin1252(m_store.Reagents[m_copiedReagent]));
+    m_nameBox->setText(FromWin1252(m_store.Reagents[m_copiedReagent]));
     emit sendClicked();
 }
 
-void ReagentEditor::mnReagentDelete_Click()
+void ReagentEditor::deleteReagent()
 {
     if (!m_sendEnabled)
         return;
-    txtReagent->clear();
+    m_nameBox->clear();
     emit sendClicked();
-}
-
-bool ReagentEditor::eventFilter(QObject *watched, QEvent *event)
-{
-    return watched == txtRead && FilterDigitBoxEvent(*txtRead, *event);
 }

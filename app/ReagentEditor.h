@@ -5,18 +5,16 @@
 #include <QWidget>
 
 class QAction;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QProgressBar;
 class QPushButton;
-class SpinArrows;
+class TransferFrame;
 
 // The "Reagents" tab of the main window: the list of the 200 reagent names,
-// the reagent shown in the name box, and the reagent number box with its spin
-// control that chooses the reagent a single read fetches.
+// the reagent shown in the name box with "Send reagent", and the transfer
+// frame whose number chooses the reagent a single read fetches.
 class ReagentEditor : public QWidget
 {
     Q_OBJECT
@@ -33,9 +31,6 @@ public:
     void showReagentNames();
     // Selects a line of the list and shows its reagent in the name box.
     void selectReagentLine(int line);
-
-    // Keeps the spin control in step with the reagent number box.
-    void txtRead_Change();
 
     // Locks or unlocks the three reagent transfer buttons.
     void EnableEditing(bool enabled);
@@ -71,33 +66,26 @@ signals:
     void sendClicked();
 
 private:
-    void VScroll1_Change();
-    void lsReagents_Click();
-    void mnReagentCopy_Click();
-    void mnReagentPaste_Click();
-    void mnReagentDelete_Click();
+    void reagentLineChosen();
+    void copyReagent();
+    void pasteReagent();
+    void deleteReagent();
     void updateLineMenu();
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     ProgramStore &m_store;
     int m_copiedReagent = 0;
     bool m_sendEnabled = false; // "Send reagent" is enabled; the window may not be
 
-    QGroupBox *Frame1;
-    QLabel *Label8;
-    QLineEdit *txtRead;
-    SpinArrows *VScroll1;
-    QPushButton *cmdReadReagents;
-    QPushButton *cmdReadAllReagents;
-    QProgressBar *pbReagents;
-    QLabel *lblPercent;
-    QListWidget *lsReagents;
+    TransferFrame *m_transferFrame;
+    QPushButton *m_readButton;
+    QPushButton *m_readAllButton;
+    QListWidget *m_reagentList;
     QWidget *m_nameRow; // the bottom row: caption, name box and send button
-    QLabel *lblReagents;
-    QLineEdit *txtReagent;
-    QPushButton *cmdSend;
-    QMenu *mnReagent;
-    QAction *mnReagentCopy;
-    QAction *mnReagentPaste;
-    QAction *mnReagentDelete;
+    QLabel *m_nameCaption;
+    QLineEdit *m_nameBox;
+    QPushButton *m_sendButton;
+    QMenu *m_reagentMenu;
+    QAction *m_copyAction;
+    QAction *m_pasteAction;
+    QAction *m_deleteAction;
 };

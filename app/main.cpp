@@ -1,3 +1,4 @@
+#include "app/DesktopSession.h"
 #include "app/QuenorApp.h"
 #include "store/StoreLocation.h"
 #include "ui/QtDialogs.h"
@@ -8,12 +9,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Before the application: it loads the platform plugin at once.
+    ChoosePlatform(argc, argv);
     QApplication app(argc, argv);
-    // The per-user data folder is named after the application: ~/.local/share/Quenor,
-    // %APPDATA%\Quenor.
-    QCoreApplication::setApplicationName(QStringLiteral("Quenor"));
-    // Lets the desktop match the windows to the menu entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.quenor.Quenor"));
+    NameApplication();
     QIcon icon;
     for (const QFileInfo &file : QDir(QStringLiteral(":/icons")).entryInfoList())
         icon.addFile(file.filePath());
@@ -22,6 +21,6 @@ int main(int argc, char *argv[])
     QtDialogs dialogs;
     QuenorApp quenor(dialogs,
                      StoreFolder(QCoreApplication::applicationDirPath(), UserStoreFolder()));
-    quenor.Start();
+    quenor.start();
     return QApplication::exec();
 }

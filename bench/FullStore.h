@@ -17,4 +17,5 @@ inline void FillStore(ProgramStore &store)
     }
     for (int n = 1; n <= ReagentCount; ++n)
         store.Reagents[n] = FitName("Reagent " + QByteArray::number(n), false);
+    store.SettledReagents = store.Reagents;
 }

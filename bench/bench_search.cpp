@@ -73,15 +73,15 @@ void MapPorts(const std::vector<std::unique_ptr<SilentPort>> &silent, const QStr
 bool Search(const char *what, int expectedPort)
 {
     SerialLink link(1000);
-    link.ApplyLineSettings();
+    link.applyLineSettings();
     Outcome outcome;
     QElapsedTimer clock;
     clock.start();
     ConnectDevice(link, outcome);
     const double seconds = clock.nsecsElapsed() / 1e9;
     std::printf("%-40s %6.3f s  (target <= 6.5 s)  %s\n", what, seconds,
-                outcome.port ? qPrintable(ConnectionView::ConnectedCaption(outcome.port))
-                             : qPrintable(ConnectionView::NotConnectedCaption()));
+                outcome.port ? qPrintable(ConnectionView::connectedCaption(outcome.port))
+                             : qPrintable(ConnectionView::notConnectedCaption()));
     return outcome.port == expectedPort;
 }
 

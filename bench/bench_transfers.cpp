@@ -2,18 +2,25 @@
 // instrument emulator in its own process, over a pty at 9600 baud: a program
 // sent (138 transactions), an EM program and an LM program read (138 and 78)
 // and all reagent names read (2,600); with --whole, the whole instrument read
-// (with 20 and with 99 named programs) and sent; with --send-all, only sent.
+// and sent (16,262 transactions each way); with --send-all, only sent.
 // For each it prints the time the characters need on the wire, the time
 // measured and their ratio, the share of one core this process used, and the
 // longest time the event loop went without looking for events (how long the
-// window could not repaint or react).
+// window could not repaint or react). Every transfer is run in turns with the
+// same transactions by the plainest blocking client (BlockingClient.h), over
+// the same pty to the same emulator, and Quenor's time is printed as a ratio to
+// that floor too: what is left above it is Quenor's, not the machine's.
 
 #include "app/FrmMain.h"
 #include "store/StoreFile.h"
 #include "ui/AppSettings.h"
 #include "ui/Dialogs.h"
 
+#include "BlockingClient.h"
 #include "SerialBench.h"
+#include "device/SerialLink.h"
+#include "device/core/MemoryMap.h"
+#include "device/core/MemoryRules.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -98,19 +105,75 @@ struct Figures
     const char *name;
     int transactions;
     qint64 wireChars;
+    QList<QByteArray> commands; // the same transactions, for the floor
 };
+
+// The link whose port the floor borrows between the runs, and the port's path.
+struct Floor
+{
+    SerialLink &link;
+    QString path;
+
+    // Runs commands by the blocking client, the link's port closed meanwhile;
+    // the seconds they took, or a negative number when one failed.
+    double run(const QList<QByteArray> &commands) const
+    {
+        link.ClosePort();
+        BlockingClient client;
+        double seconds = -1;
+        if (client.open(path)) {
+            QElapsedTimer clock;
+            clock.start();
+            bool answered = true;
+            for (const QByteArray &command : commands)
+                answered &= !client.transact(command).isEmpty();
+            seconds = answered ? clock.nsecsElapsed() / 1e9 : -1;
+        }
+        client.close();
+        link.OpenPort();
+        return seconds;
+    }
+};
+
+QList<QByteArray> ProgramReads(int p, bool lm)
+{
+    QList<QByteArray> commands;
+    for (const int offset : ProgramReadOffsets(lm))
+        commands.append(ReadCommand(ProgramBase(p) + offset));
+    return commands;
+}
+
+QList<QByteArray> ProgramWrites(int p, const ProgramRecord &program)
+{
+    const QByteArray image = EncodeProgram(program);
+    QList<QByteArray> commands;
+    for (const int offset : ProgramSendOffsets())
+        commands.append(WriteCommand(ProgramBase(p) + offset, quint8(image[offset])));
+    return commands;
+}
+
+QList<QByteArray> ReagentReads()
+{
+    QList<QByteArray> commands;
+    for (int n = 1; n <= ReagentCount; ++n) {
+        for (int i = 0; i < NameWidth; ++i)
+            commands.append(ReadCommand(ReagentBase(n) + i));
+    }
+    return commands;
+}
 
 // Runs transfer `runs` times and prints the best and the median run: the
 // wire time, the time measured and their ratio, the CPU share and the longest
 // stall. False when a transfer failed.
 bool Measure(const Figures &figures, int runs, StallMeter &stalls, YesDialogs &dialogs,
-             const std::function<void()> &transfer)
+             const Floor &floor, const std::function<void()> &transfer)
 {
     struct Run
     {
         double wall;
         double cpu;
         double stallMs;
+        double floor;
     };
     QList<Run> results;
     for (int i = 0; i < runs; ++i) {
@@ -120,8 +183,10 @@ bool Measure(const Figures &figures, int runs, StallMeter &stalls, YesDialogs &d
         const double cpuBefore = CpuSeconds();
         clock.start();
         transfer();
-        results.append({clock.nsecsElapsed() / 1e9, CpuSeconds() - cpuBefore, stalls.longestMs()});
-        if (dialogs.failures != failuresBefore) {
+        const Run run{clock.nsecsElapsed() / 1e9, CpuSeconds() - cpuBefore, stalls.longestMs(),
+                      floor.run(figures.commands)};
+        results.append(run);
+        if (dialogs.failures != failuresBefore || run.floor < 0) {
             std::fprintf(stderr, "%s: the transfer failed\n", figures.name);
             return false;
         }
@@ -135,9 +200,9 @@ bool Measure(const Figures &figures, int runs, StallMeter &stalls, YesDialogs &d
     for (const auto &[label, run] : {std::pair{"best", results.first()},
                                      std::pair{"median", results.at(results.size() / 2)}}) {
         std::printf("%-26s %-6s %5d transactions  wire %8.3f s  measured %8.3f s  ratio %.4f  "
-                    "CPU %.2f %%\n",
+                    "floor %8.3f s  ratio to floor %.4f  CPU %.2f %%\n",
                     figures.name, label, figures.transactions, wire, run.wall, run.wall / wire,
-                    100 * run.cpu / run.wall);
+                    run.floor, run.wall / run.floor, 100 * run.cpu / run.wall);
     }
     std::printf("%-26s longest stall over %d run(s): %.1f ms\n", figures.name, runs, longestStall);
     std::fflush(stdout);
@@ -174,8 +239,9 @@ public:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
         QFile::remove(m_folder.filePath(QStringLiteral("Quenor.ini")));
         QFile::copy(seed, m_folder.filePath(QStringLiteral("Quenor.ini")));
-        const QString path =
+        m_path =
             StartEmulator(m_emulator, {QStringLiteral("--pace"), QStringLiteral("--seed"), seed});
+        const QString &path = m_path;
         if (path.isEmpty()) {
             std::fprintf(stderr, "the emulator did not start: %s\n", QUENOR_EMULATOR_PATH);
             return false;
@@ -189,9 +255,9 @@ public:
             settings.setValue(AppSettings::CommPort, QStringLiteral("1"));
         }
         m_window = std::make_unique<FrmMain>(m_store, dialogs, 1000);
-        m_window->Load(m_folder.path());
+        m_window->load(m_folder.path());
         m_window->show();
-        if (m_window->windowTitle() != ConnectionView::ConnectedCaption(1)) {
+        if (m_window->windowTitle() != ConnectionView::connectedCaption(1)) {
             std::fprintf(stderr, "not connected to %s\n", qPrintable(path));
             return false;
         }
@@ -207,6 +273,8 @@ public:
     }
 
     FrmMain &window() { return *m_window; }
+    Floor floor() { return {m_window->link(), m_path}; }
+    const ProgramStore &store() const { return m_store; }
     QString folder() const { return m_folder.path(); }
     template<typename T> T *find(const char *name)
     {
@@ -219,6 +287,7 @@ public:
 private:
     QTemporaryDir m_folder;
     QProcess m_emulator;
+    QString m_path;
     ProgramStore m_store;
     std::unique_ptr<FrmMain> m_window;
 };
@@ -230,50 +299,61 @@ bool SingleTransfers(StallMeter &stalls)
         return false;
     constexpr int Runs = 5;
     bool ok = true;
+    const Floor floor = setup.floor();
     setup.showProgram(4); // EM
-    ok &= Measure({"send program (EM)", 138, 138 * WriteChars}, Runs, stalls, setup.dialogs,
-                  [&] { setup.find<QPushButton>("cmdSendProgram")->click(); });
-    ok &= Measure({"read EM program", 138, 138 * ReadChars}, Runs, stalls, setup.dialogs,
-                  [&] { setup.find<QPushButton>("cmdReadProgram")->click(); });
+    ok &= Measure(
+        {"send program (EM)", 138, 138 * WriteChars, ProgramWrites(4, setup.store().Programs[4])},
+        Runs, stalls, setup.dialogs, floor,
+        [&] { setup.find<QPushButton>("cmdSendProgram")->click(); });
+    ok &=
+        Measure({"read EM program", 138, 138 * ReadChars, ProgramReads(4, false)}, Runs, stalls,
+                setup.dialogs, floor, [&] { setup.find<QPushButton>("cmdReadProgram")->click(); });
     setup.showProgram(1); // LM
-    ok &= Measure({"read LM program", 78, 78 * ReadChars}, Runs, stalls, setup.dialogs,
-                  [&] { setup.find<QPushButton>("cmdReadProgram")->click(); });
-    ok &= Measure({"Read ALL reagents", 2600, 2600 * ReadChars}, 1, stalls, setup.dialogs,
+    ok &=
+        Measure({"read LM program", 78, 78 * ReadChars, ProgramReads(1, true)}, Runs, stalls,
+                setup.dialogs, floor, [&] { setup.find<QPushButton>("cmdReadProgram")->click(); });
+    ok &= Measure({"Read ALL reagents", 2600, 2600 * ReadChars, ReagentReads()}, 1, stalls,
+                  setup.dialogs, floor,
                   [&] { setup.find<QPushButton>("cmdReadAllReagents")->click(); });
     return ok;
 }
 
-// Reads and sends the whole instrument: an instrument with 20 named programs
-// and one with 99. A whole read takes 13 name bytes of an unnamed program and
-// the whole of a named one; a whole send writes every byte of all 99. With
-// sendOnly, the send alone.
+// Reads and sends the whole instrument, one with 20 named programs: every
+// program is read whole (138 bytes each, the EM unnamed ones too) and sent
+// whole. With sendOnly, the send alone.
 bool WholeInstrument(StallMeter &stalls, bool sendOnly)
 {
     QTemporaryDir seeds;
-    bool ok = true;
-    for (const int named : {20, 99}) {
-        if (sendOnly && named != ProgramCount)
-            continue;
-        const QString seed = seeds.filePath(QStringLiteral("named%1/").arg(named));
-        ProgramStore store = InstrumentStore(named);
-        store.AppPath = seed;
-        for (int number = 0; number <= ProgramCount; ++number)
-            SaveStore(store, number);
+    const QString seed = seeds.path() + u'/';
+    ProgramStore store = InstrumentStore(20);
+    store.AppPath = seed;
+    store.SettledReagents = store.Reagents;
+    for (int number = 0; number <= ProgramCount; ++number)
+        SaveStore(store, number);
 
-        Setup setup;
-        if (!setup.start(seed + QStringLiteral("Quenor.ini")))
-            return false;
-        const int reads = ReagentCount * NameWidth + ProgramCount * NameWidth + named * 125;
-        const QByteArray name = "read all, " + QByteArray::number(named) + " named";
-        if (!sendOnly)
-            ok &= Measure({name.constData(), reads, qint64(reads) * ReadChars}, 1, stalls,
-                          setup.dialogs, [&] { setup.find<QAction>("mnReadAll")->trigger(); });
-        if (named == ProgramCount) {
-            const int writes = ReagentCount * NameWidth + ProgramCount * 138;
-            ok &= Measure({"send all", writes, qint64(writes) * WriteChars}, 1, stalls,
-                          setup.dialogs, [&] { setup.find<QAction>("mnSendAll")->trigger(); });
-        }
+    Setup setup;
+    if (!setup.start(seed + QStringLiteral("Quenor.ini")))
+        return false;
+    constexpr int Transactions = ReagentCount * NameWidth + ProgramCount * 138;
+    QList<QByteArray> reads = ReagentReads();
+    QList<QByteArray> writes;
+    for (int n = 1; n <= ReagentCount; ++n) {
+        const QByteArray name = ReagentNameBytes(store.Reagents[n]);
+        for (int i = 0; i < NameWidth; ++i)
+            writes.append(WriteCommand(ReagentBase(n) + i, quint8(name[i])));
     }
+    for (int p = 1; p <= ProgramCount; ++p) {
+        reads += ProgramReads(p, store.Programs[p].Type == 0);
+        writes += ProgramWrites(p, store.Programs[p]);
+    }
+    const Floor floor = setup.floor();
+    bool ok = true;
+    if (!sendOnly)
+        ok &=
+            Measure({"read all", Transactions, qint64(Transactions) * ReadChars, reads}, 1, stalls,
+                    setup.dialogs, floor, [&] { setup.find<QAction>("mnReadAll")->trigger(); });
+    ok &= Measure({"send all", Transactions, qint64(Transactions) * WriteChars, writes}, 1, stalls,
+                  setup.dialogs, floor, [&] { setup.find<QAction>("mnSendAll")->trigger(); });
     return ok;
 }
 

@@ -12,9 +12,9 @@ public:
     virtual void showNotConnected() = 0;
 
     // The main window's caption in each state.
-    static QString ConnectedCaption(int port)
+    static QString connectedCaption(int port)
     {
         return QStringLiteral("Quenor - connected on COM%1").arg(port);
     }
-    static QString NotConnectedCaption() { return QStringLiteral("Quenor - not connected."); }
+    static QString notConnectedCaption() { return QStringLiteral("Quenor - not connected."); }
 };

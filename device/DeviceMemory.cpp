@@ -1,7 +1,7 @@
 #include "DeviceMemory.h"
 
-#include "MemoryRules.h"
 #include "SerialLink.h"
+#include "device/core/MemoryRules.h"
 
 // A port that is closed, or closes during the transaction (the device was
 // unplugged), gives no reply at all: retrying would only wait out the resends.

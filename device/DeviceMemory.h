@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MemoryRules.h"
+#include "device/core/MemoryRules.h"
 
 class SerialLink;
 

@@ -1,13 +1,13 @@
 #include "InstrumentTransfer.h"
 
 #include "DeviceMemory.h"
-#include "MemoryMap.h"
-#include "MemoryTransfer.h"
 #include "SerialLink.h"
 #include "StoreSaveQueue.h"
 #include "TransferAllDialog.h"
 #include "TransferView.h"
-#include "WholeTransferWork.h"
+#include "device/core/MemoryMap.h"
+#include "device/core/MemoryTransfer.h"
+#include "device/core/WholeTransferWork.h"
 
 #include "store/StoreFile.h"
 #include "ui/Dialogs.h"
@@ -31,27 +31,25 @@ InstrumentTransfer::InstrumentTransfer(SerialLink &link, ProgramStore &store, Tr
     , m_dialogs(dialogs)
 {}
 
-void InstrumentTransfer::ReadAll()
+void InstrumentTransfer::readAll()
 {
-    const QList<int> changed = ChangedPrograms(m_store);
-    if (!changed.isEmpty() &&
-        m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(ReadAllTitle),
-                          ReadAllQuestion(changed), Dialogs::Icon::Question,
-                          Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+    const QString unsent = UnsentChanges(ChangedPrograms(m_store), ChangedReagents(m_store));
+    if (!unsent.isEmpty() &&
+        !m_dialogs.ask(m_view.transferWindow(), QString::fromLatin1(ReadAllTitle),
+                       ReadAllQuestion(unsent)))
         return;
     run(Direction::Read);
 }
 
-void InstrumentTransfer::SendAll()
+void InstrumentTransfer::sendAll()
 {
-    if (m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(SendAllTitle),
-                          SendAllQuestion(), Dialogs::Icon::None,
-                          Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+    if (!m_dialogs.ask(m_view.transferWindow(), QString::fromLatin1(SendAllTitle),
+                       SendAllQuestion(), Dialogs::Icon::None))
         return;
     run(Direction::Send);
 }
 
-void InstrumentTransfer::Cancel()
+void InstrumentTransfer::cancel()
 {
     if (m_dialog)
         m_dialog->requestCancel();
@@ -70,7 +68,8 @@ void InstrumentTransfer::run(Direction direction)
     StoreSaveQueue saves;
     if (transferReagents(direction, dialog, work, saves, progress))
         transferPrograms(direction, dialog, work, saves, progress);
-    saved(saves, progress);
+    if (saved(saves, progress))
+        progress.programsSaved = progress.programsDone;
     const bool cancelled =
         !progress.failed && dialog.cancelRequested() && progress.programsDone < ProgramCount;
     dialog.hide();
@@ -78,7 +77,7 @@ void InstrumentTransfer::run(Direction direction)
 
     // What the window shows follows the store: every reagent name and the current program.
     m_view.showReagentNames();
-    m_view.txtReadProgram_Change();
+    m_view.showCurrentProgram();
 
     const bool notSaved = progress.saveFailed;
     const Ending ending = progress.failed ? Ending::Failed
@@ -89,7 +88,11 @@ void InstrumentTransfer::run(Direction direction)
     const QString report =
         WholeTransferReport(direction, ending, progress.reagentsDone, progress.programsDone, cause);
     const QString text =
-        notSaved ? NotSaved(StoreFileName(m_store.AppPath), progress.saveError, report) : report;
+        notSaved ? NotSaved(StoreFileName(m_store.AppPath), progress.saveError,
+                            report + QStringLiteral("\r\n\r\n") +
+                                WhatWasSaved(direction, progress.reagentsDone, progress.namesSaved,
+                                             progress.programsDone, progress.programsSaved))
+                 : report;
     m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(TitleOf(direction)), text,
                       progress.failed || notSaved ? Dialogs::Icon::Exclamation
                                                   : Dialogs::Icon::Information,
@@ -116,6 +119,7 @@ bool InstrumentTransfer::transferReagents(Direction direction, TransferAllDialog
             progress.failed = true;
             break;
         }
+        MarkReagentSettled(m_store, n);
         progress.reagentsDone = n;
         work.reagentsDone(n);
         dialog.showProgress(work.done(), work.total());
@@ -124,7 +128,7 @@ bool InstrumentTransfer::transferReagents(Direction direction, TransferAllDialog
     // sent when the file cannot be written.
     if (progress.reagentsDone > 0) {
         saves.save(m_store, 0);
-        saved(saves, progress);
+        progress.namesSaved = saved(saves, progress);
     }
     return !progress.failed && !progress.saveFailed && progress.reagentsDone == ReagentCount;
 }
@@ -143,7 +147,7 @@ void InstrumentTransfer::transferPrograms(Direction direction, TransferAllDialog
         bool complete = false;
         if (direction == Direction::Read) {
             ProgramRecord program;
-            complete = ReadProgramMemory(run, p, program, bytes, UnnamedPrograms::Skip).complete;
+            complete = ReadProgramMemory(run, p, program, bytes).complete;
             if (complete)
                 m_store.Programs[p] = program;
         } else {
@@ -160,6 +164,7 @@ void InstrumentTransfer::transferPrograms(Direction direction, TransferAllDialog
         // the disk, and a failed save stops the operation one program later.
         if (!saved(saves, progress))
             return;
+        progress.programsSaved = p - 1;
         saves.save(m_store, p);
     }
 }

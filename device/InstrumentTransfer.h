@@ -18,8 +18,8 @@ class WholeTransferWork;
 // each saved to Quenor.ini as it completes (the names once all are done),
 // while the next one moves. A byte that no attempt confirms, or a save that
 // fails, stops the whole operation; nothing read half is committed, nothing
-// sent half is saved as sent. A whole read takes an unnamed program from its
-// 13 name bytes and reads no more of it.
+// sent half is saved as sent. Each program and name is read or sent exactly
+// as a single transfer of it would be.
 class InstrumentTransfer
 {
 public:
@@ -27,16 +27,18 @@ public:
 
     // Both ask first where something could be lost and tell the user how the
     // operation ended.
-    void ReadAll();
-    void SendAll();
+    void readAll();
+    void sendAll();
     // Asks a running operation to stop after the current program or name.
-    void Cancel();
+    void cancel();
 
 private:
     struct Progress
     {
         int reagentsDone = 0;
         int programsDone = 0;
+        bool namesSaved = false; // the names done are in Quenor.ini,
+        int programsSaved = 0;   // and so are programs 1 to this one
         bool failed = false;     // a byte no attempt confirmed
         bool saveFailed = false; // Quenor.ini could not be written,
         QString saveError;       // for this reason

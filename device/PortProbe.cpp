@@ -1,7 +1,7 @@
 #include "PortProbe.h"
 
-#include "DeviceIdentity.h"
 #include "SerialLink.h"
+#include "device/core/DeviceIdentity.h"
 
 PortProbe::PortProbe(int port, int timerPeriodMs, QObject *parent)
     : QObject(parent)
@@ -24,7 +24,7 @@ PortProbe::~PortProbe()
 
 bool PortProbe::start()
 {
-    const QString name = SerialLink::PortName(m_portNumber);
+    const QString name = SerialLink::portName(m_portNumber);
     if (name.isEmpty()) {
         finish();
         return false;

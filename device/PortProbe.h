@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/CommandTransaction.h"
+#include "device/core/CommandTransaction.h"
 
 #include <QObject>
 #include <QSerialPort>

@@ -1,11 +1,11 @@
 #include "ProgramTransfer.h"
 
 #include "DeviceMemory.h"
-#include "MemoryMap.h"
-#include "MemoryTransfer.h"
 #include "SerialLink.h"
 #include "TransferMessages.h"
 #include "TransferView.h"
+#include "device/core/MemoryMap.h"
+#include "device/core/MemoryTransfer.h"
 
 #include "store/StoreFile.h"
 #include "ui/Dialogs.h"
@@ -29,9 +29,8 @@ bool ProgramTransfer::ReadProgram(int p)
                           [this](int done, int total) { m_view.showProgramProgress(done, total); });
     if (!result.complete) {
         m_view.showProgramProgress(0, 0);
-        m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(ReadProgramTitle),
-                          ProgramNotRead(p, causeOfFailure()), Dialogs::Icon::Exclamation,
-                          Dialogs::Buttons::Ok);
+        m_dialogs.warn(m_view.transferWindow(), QString::fromLatin1(ReadProgramTitle),
+                       ProgramNotRead(p, causeOfFailure()));
         return false;
     }
     m_store.Programs[p] = program;
@@ -49,9 +48,8 @@ bool ProgramTransfer::SendProgram(int p)
                           [this](int done, int total) { m_view.showProgramProgress(done, total); });
     if (!result.complete) {
         m_view.showProgramProgress(0, 0);
-        m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(SendProgramTitle),
-                          ProgramNotSent(p, program.Name, causeOfFailure()),
-                          Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok);
+        m_dialogs.warn(m_view.transferWindow(), QString::fromLatin1(SendProgramTitle),
+                       ProgramNotSent(p, program.Name, causeOfFailure()));
         return false;
     }
     saveAndShow(p, SendProgramTitle);
@@ -67,13 +65,12 @@ void ProgramTransfer::saveAndShow(int p, const char *title)
 {
     QString error;
     const bool saved = SaveStore(m_store, p, &error);
-    m_view.txtReadProgram_Change();
+    m_view.showCurrentProgram();
     // The program is as the instrument holds it, saved or not: nothing to lose at exit.
     MarkSettled(m_store, p);
     m_view.showProgramProgress(0, 0);
     if (!saved) {
-        m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(title),
-                          NotSaved(StoreFileName(m_store.AppPath), error),
-                          Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok);
+        m_dialogs.warn(m_view.transferWindow(), QString::fromLatin1(title),
+                       NotSaved(StoreFileName(m_store.AppPath), error));
     }
 }

@@ -1,9 +1,9 @@
 #include "ReagentTransfer.h"
 
 #include "DeviceMemory.h"
-#include "MemoryTransfer.h"
 #include "SerialLink.h"
 #include "TransferView.h"
+#include "device/core/MemoryTransfer.h"
 
 #include "store/StoreFile.h"
 #include "ui/Dialogs.h"
@@ -31,10 +31,12 @@ bool ReagentTransfer::readReagent(int n, bool tellFailure)
     if (!ReadReagentMemory(CommandsOver(m_link), n, name).complete) {
         m_view.showReadError();
         if (tellFailure)
-            tell(ReadReagentTitle, ReagentNotRead(n, causeOfFailure()));
+            m_dialogs.warn(m_view.transferWindow(), QString::fromLatin1(ReadReagentTitle),
+                           ReagentNotRead(n, causeOfFailure()));
         return false;
     }
     m_store.Reagents[n] = name;
+    MarkReagentSettled(m_store, n);
     m_view.showReagentLine(n);
     return true;
 }
@@ -45,14 +47,16 @@ bool ReagentTransfer::SendReagent(int n)
     // The list shows the name the store now holds, sent or not.
     m_view.showReagentLine(n);
     if (!sent) {
-        tell(SendReagentTitle, ReagentNotSent(n, m_store.Reagents[n], causeOfFailure()));
+        m_dialogs.warn(m_view.transferWindow(), QString::fromLatin1(SendReagentTitle),
+                       ReagentNotSent(n, m_store.Reagents[n], causeOfFailure()));
         return false;
     }
+    MarkReagentSettled(m_store, n);
     saveNames(SendReagentTitle);
     return true;
 }
 
-void ReagentTransfer::ReadAllReagents()
+void ReagentTransfer::readAllReagents()
 {
     m_stopReadAll = false;
     int failed = 0;
@@ -70,7 +74,8 @@ void ReagentTransfer::ReadAllReagents()
     m_stopReadAll = false;
     saveNames(ReadAllReagentsTitle);
     if (failed > 0)
-        tell(ReadAllReagentsTitle, ReadAllStopped(failed, causeOfFailure()));
+        m_dialogs.warn(m_view.transferWindow(), QString::fromLatin1(ReadAllReagentsTitle),
+                       ReadAllStopped(failed, causeOfFailure()));
 }
 
 Cause ReagentTransfer::causeOfFailure() const
@@ -78,15 +83,10 @@ Cause ReagentTransfer::causeOfFailure() const
     return m_link.isOpen() ? Cause::NoAnswer : Cause::ConnectionLost;
 }
 
-void ReagentTransfer::tell(const char *title, const QString &text)
-{
-    m_dialogs.message(m_view.transferWindow(), QString::fromLatin1(title), text,
-                      Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok);
-}
-
 void ReagentTransfer::saveNames(const char *title)
 {
     QString error;
     if (!SaveStore(m_store, 0, &error))
-        tell(title, NotSaved(StoreFileName(m_store.AppPath), error));
+        m_dialogs.warn(m_view.transferWindow(), QString::fromLatin1(title),
+                       NotSaved(StoreFileName(m_store.AppPath), error));
 }

@@ -20,19 +20,19 @@ public:
     // failure puts "ERROR!" in the caption.
     bool ReadReagent(int n);
     // Sends name n as the store holds it, shows it in its list line and saves
-    // the names.
+    // the names. A name whose send failed stays in memory, unsent, and is not
+    // saved.
     bool SendReagent(int n);
 
     // Reads names 1 to 200 until the last, a stop asked for with
     // StopReadAll() (after the name being read), or a name that fails; then
-    // saves all 200 names, those read and those not reached.
-    void ReadAllReagents();
+    // saves all 200 names: those read, and those not reached as last settled.
+    void readAllReagents();
     void StopReadAll() { m_stopReadAll = true; }
 
 private:
-    bool readReagent(int n, bool tell);
+    bool readReagent(int n, bool tellFailure);
     TransferMessages::Cause causeOfFailure() const;
-    void tell(const char *title, const QString &text);
     void saveNames(const char *title);
 
     SerialLink &m_link;

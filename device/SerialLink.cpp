@@ -36,7 +36,7 @@ void ApplyLineSettings(QSerialPort &port)
     port.setStopBits(QSerialPort::OneStop);
 }
 
-void SerialLink::ApplyLineSettings()
+void SerialLink::applyLineSettings()
 {
     ::ApplyLineSettings(m_port);
 }
@@ -81,7 +81,7 @@ void BeginReading(QSerialPort &) {}
 
 } // namespace
 
-QString SerialLink::PortName(int port)
+QString SerialLink::portName(int port)
 {
     const QSettings settings = AppSettings::Open();
     const QString key = AppSettings::PortKey(port);
@@ -102,7 +102,7 @@ bool SerialLink::OpenPort()
 {
     if (m_port.isOpen())
         return false;
-    const QString name = PortName(m_portNumber);
+    const QString name = portName(m_portNumber);
     if (name.isEmpty())
         return false;
     m_port.setPortName(name);

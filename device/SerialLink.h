@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/CommandTransaction.h"
+#include "device/core/CommandTransaction.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -35,7 +35,7 @@ public:
     ~SerialLink() override;
 
     // No handshaking, then 9600 baud, 8 data bits, no parity, 1 stop bit.
-    void ApplyLineSettings();
+    void applyLineSettings();
 
     // Port 1 to 16; takes effect at the next OpenPort().
     void setPortNumber(int port);
@@ -67,7 +67,7 @@ public:
     // The system name of port n: the setting "Ports/COMn" when present, else
     // "COMn" on Windows and elsewhere /dev/ttyS0-3 for COM1-4, /dev/ttyUSB0-7
     // for COM5-12 and /dev/ttyACM0-3 for COM13-16.
-    static QString PortName(int port);
+    static QString portName(int port);
 
 signals:
     // Something a waiting SendCommand() looks at may have changed: a transaction

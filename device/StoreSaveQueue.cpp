@@ -28,7 +28,7 @@ void StoreSaveQueue::save(const ProgramStore &store, int number)
     job.store.AppPath = store.AppPath;
     job.number = number;
     if (number == 0)
-        job.store.Reagents = store.Reagents;
+        job.store.SettledReagents = store.SettledReagents;
     else
         job.store.Programs[number] = store.Programs[number];
     {

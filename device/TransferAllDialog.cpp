@@ -24,31 +24,31 @@ TransferAllDialog::~TransferAllDialog() = default;
 
 TransferAllDialog::TransferAllDialog(const QString &title, QWidget *parent)
     : QDialog(parent)
-    , lblItem(new QLabel)
-    , pbAll(new QProgressBar)
-    , lblTimeLeft(new QLabel)
-    , cmdCancel(new QPushButton(QStringLiteral("Cancel")))
+    , m_itemLabel(new QLabel)
+    , m_progressBar(new QProgressBar)
+    , m_timeLeftLabel(new QLabel)
+    , m_cancelButton(new QPushButton(QStringLiteral("Cancel")))
 {
     setObjectName(QStringLiteral("frmTransferAll"));
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
-    lblItem->setObjectName(QStringLiteral("lblItem"));
-    pbAll->setObjectName(QStringLiteral("pbAll"));
-    pbAll->setRange(0, BarSteps);
-    pbAll->setValue(0);
-    pbAll->setAccessibleName(title);
-    m_progress = std::make_unique<ProgressDisplay>(*pbAll, nullptr);
-    lblTimeLeft->setObjectName(QStringLiteral("lblTimeLeft"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(cmdCancel, &QPushButton::clicked, this, &TransferAllDialog::requestCancel);
+    m_itemLabel->setObjectName(QStringLiteral("lblItem"));
+    m_progressBar->setObjectName(QStringLiteral("pbAll"));
+    m_progressBar->setRange(0, BarSteps);
+    m_progressBar->setValue(0);
+    m_progressBar->setAccessibleName(title);
+    m_progress = std::make_unique<ProgressDisplay>(*m_progressBar, nullptr);
+    m_timeLeftLabel->setObjectName(QStringLiteral("lblTimeLeft"));
+    m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
+    connect(m_cancelButton, &QPushButton::clicked, this, &TransferAllDialog::requestCancel);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdCancel);
+    buttons->addWidget(m_cancelButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lblItem);
-    layout->addWidget(pbAll);
-    layout->addWidget(lblTimeLeft);
+    layout->addWidget(m_itemLabel);
+    layout->addWidget(m_progressBar);
+    layout->addWidget(m_timeLeftLabel);
     layout->addLayout(buttons);
     setMinimumWidth(360);
     m_clock.start();
@@ -57,7 +57,7 @@ TransferAllDialog::TransferAllDialog(const QString &title, QWidget *parent)
 void TransferAllDialog::showItem(const QString &item)
 {
     m_item = item;
-    lblItem->setText(item);
+    m_itemLabel->setText(item);
 }
 
 void TransferAllDialog::showProgress(qint64 done, qint64 total)
@@ -70,7 +70,7 @@ void TransferAllDialog::showProgress(qint64 done, qint64 total)
     const qint64 elapsed = m_clock.elapsed();
     if (done > 0 && elapsed >= EstimateAfterMs) {
         const qint64 leftMs = elapsed * (total - done) / done;
-        lblTimeLeft->setText(TransferMessages::TimeLeft((leftMs + 999) / 1000));
+        m_timeLeftLabel->setText(TransferMessages::TimeLeft((leftMs + 999) / 1000));
     }
 }
 
@@ -79,8 +79,8 @@ void TransferAllDialog::requestCancel()
     if (m_cancelRequested)
         return;
     m_cancelRequested = true;
-    cmdCancel->setEnabled(false);
-    lblTimeLeft->setText(QStringLiteral("Stopping after ") + m_item + QStringLiteral("..."));
+    m_cancelButton->setEnabled(false);
+    m_timeLeftLabel->setText(QStringLiteral("Stopping after ") + m_item + QStringLiteral("..."));
 }
 
 void TransferAllDialog::reject()

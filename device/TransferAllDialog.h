@@ -35,10 +35,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QLabel *lblItem;
-    QProgressBar *pbAll;
-    QLabel *lblTimeLeft;
-    QPushButton *cmdCancel;
+    QLabel *m_itemLabel;
+    QProgressBar *m_progressBar;
+    QLabel *m_timeLeftLabel;
+    QPushButton *m_cancelButton;
     std::unique_ptr<ProgressDisplay> m_progress;
     QElapsedTimer m_clock;
     QString m_item;

@@ -88,15 +88,21 @@ QString SendAllQuestion()
                           "be overwritten. Are you sure?");
 }
 
-QString ReadAllQuestion(const QList<int> &changedPrograms)
+QString UnsentChanges(const QList<int> &programs, const QList<int> &reagents)
 {
-    QStringList programs;
-    for (const int p : changedPrograms)
-        programs.append(Program(p));
+    QStringList items;
+    for (const int p : programs)
+        items.append(Program(p));
+    for (const int n : reagents)
+        items.append(Reagent(n));
+    return items.join(QStringLiteral(", "));
+}
+
+QString ReadAllQuestion(const QString &unsentChanges)
+{
     return QStringLiteral("All programs and reagent names on this PC will be replaced by those "
                           "stored on the Quenor. The changes to ") +
-           programs.join(QStringLiteral(", ")) +
-           QStringLiteral(" have not been sent and will be lost. Are you sure?");
+           unsentChanges + QStringLiteral(" have not been sent and will be lost. Are you sure?");
 }
 
 QString ReagentItem(int n)
@@ -152,8 +158,8 @@ QString WholeTransferReport(Direction direction, Ending ending, int reagentsDone
     const QString done = Done(reagentsDone, programsDone);
     const QString has =
         reagentsDone == 1 ? QStringLiteral(" has been ") : QStringLiteral(" have been ");
-    const QString haveBeen = done.isEmpty() ? QStringLiteral("Nothing has been ") + verb + u'.'
-                                            : done + has + verb + u'.';
+    QString haveBeen = done.isEmpty() ? QStringLiteral("Nothing has been ") + verb + u'.'
+                                      : done + has + verb + u'.';
     if (ending == Ending::Complete)
         return haveBeen;
     if (ending == Ending::NotSaved)
@@ -174,6 +180,60 @@ QString WholeTransferReport(Direction direction, Ending ending, int reagentsDone
                                                     : QStringLiteral("program")) +
                        QStringLiteral(".");
     return text;
+}
+
+namespace {
+
+// "program 03", "programs 03 to 05"; empty when from is past to.
+QString Programs(int from, int to)
+{
+    if (from > to)
+        return {};
+    if (from == to)
+        return QStringLiteral("program ") + QString::fromLatin1(PadNumber(from, 2));
+    return QStringLiteral("programs ") + QString::fromLatin1(PadNumber(from, 2)) +
+           QStringLiteral(" to ") + QString::fromLatin1(PadNumber(to, 2));
+}
+
+// "the reagent names", "reagent names 001 to 057", "reagent name 001".
+QString Names(int reagentsDone)
+{
+    if (reagentsDone == ReagentCount)
+        return QStringLiteral("the reagent names");
+    if (reagentsDone == 1)
+        return QStringLiteral("reagent name 001");
+    return QStringLiteral("reagent names 001 to ") +
+           QString::fromLatin1(PadNumber(reagentsDone, 3));
+}
+
+QString Both(const QString &names, const QString &programs)
+{
+    if (names.isEmpty() || programs.isEmpty())
+        return names + programs;
+    return names + QStringLiteral(" and ") + programs;
+}
+
+} // namespace
+
+QString WhatWasSaved(Direction direction, int reagentsDone, bool namesSaved, int programsDone,
+                     int programsSaved)
+{
+    const QString names = Names(reagentsDone);
+    const QString saved = namesSaved ? Both(names, Programs(1, programsSaved)) : QString();
+    const QString unsaved = namesSaved ? Programs(programsSaved + 1, programsDone)
+                                       : Both(names, Programs(1, programsDone));
+    const bool one = unsaved.startsWith(QStringLiteral("program ")) ||
+                     unsaved == QStringLiteral("reagent name 001");
+    const bool read = direction == Direction::Read;
+    QString text = saved.isEmpty()
+                       ? QStringLiteral("Quenor.ini has not been changed: ")
+                       : QStringLiteral("Quenor.ini holds ") + saved +
+                             (read ? QStringLiteral(" as read; ") : QStringLiteral(" as sent; "));
+    text += unsaved + (one ? QStringLiteral(" is ") : QStringLiteral(" are "));
+    if (read)
+        return text + QStringLiteral("only in this PC's memory.");
+    return text + QStringLiteral("on the Quenor, but Quenor.ini still holds ") +
+           (one ? QStringLiteral("it") : QStringLiteral("them")) + QStringLiteral(" as before.");
 }
 
 } // namespace TransferMessages

@@ -42,9 +42,12 @@ enum class Direction { Read, Send };
 // "All programs and reagent names, which are stored on the Quenor, will be
 // overwritten. Are you sure?"
 QString SendAllQuestion();
-// Asked before a whole read replaces programs changed on this PC (numbers
-// ascending) that were never sent.
-QString ReadAllQuestion(const QList<int> &changedPrograms);
+// The programs and reagent names changed on this PC and not sent (numbers
+// ascending), as the questions name them: "Program05, Program12, Reagent 007".
+QString UnsentChanges(const QList<int> &programs, const QList<int> &reagents);
+// Asked before a whole read replaces changes that were never sent
+// (UnsentChanges).
+QString ReadAllQuestion(const QString &unsentChanges);
 // What the progress window shows: "Reagent 007", "Program 05".
 QString ReagentItem(int n);
 QString ProgramItem(int p);
@@ -58,5 +61,12 @@ QString TimeLeft(qint64 seconds);
 enum class Ending { Complete, Cancelled, Failed, NotSaved };
 QString WholeTransferReport(Direction direction, Ending ending, int reagentsDone, int programsDone,
                             Cause cause = Cause::NoAnswer);
+// After a save failed in a whole transfer: what of the reagent names done
+// (namesSaved: they are in Quenor.ini) and of programs 1 to programsDone
+// (1 to programsSaved are in Quenor.ini) is where. "Quenor.ini holds the
+// reagent names and program 01 as read; programs 02 to 03 are only in this
+// PC's memory."
+QString WhatWasSaved(Direction direction, int reagentsDone, bool namesSaved, int programsDone,
+                     int programsSaved);
 
 } // namespace TransferMessages

@@ -16,7 +16,7 @@ public:
     // (0, 0) clears both.
     virtual void showProgramProgress(int done, int total) = 0;
     // Shows the current program again after its record changed.
-    virtual void txtReadProgram_Change() = 0;
+    virtual void showCurrentProgram() = 0;
     // Shows reagent n's name from the store in its list line and selects it.
     virtual void showReagentLine(int n) = 0;
     // Shows every reagent name from the store again, wherever names are shown.

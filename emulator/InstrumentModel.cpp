@@ -213,16 +213,48 @@ int InstrumentModel::reagentAddress(int reagentNumber)
     return ReagentArea + (reagentNumber - 1) * ReagentStride;
 }
 
+namespace {
+
+// Program p as its section holds it, key by key, whatever its name: the store
+// drops the steps of a program with a blank name, but an instrument may well
+// hold some. A key that is missing, or is no whole number, keeps the value of
+// the empty program.
+ProgramRecord SeedProgram(IniFile &ini, int p)
+{
+    ProgramRecord program = ProgramRecord::empty();
+    ini.setSectionName(ProgramSectionName(p));
+    const auto number = [&ini](const QByteArray &key, qint32 &field) {
+        QByteArray text;
+        if (ini.ReadString(key, text) == IniFile::ReadOk)
+            ParseWholeNumber(text, field);
+    };
+    ini.ReadString("Name", program.Name);
+    program.Name = FitName(program.Name, false);
+    number("Duration", program.Duration);
+    QByteArray type;
+    if (ini.ReadString("Type", type) == IniFile::ReadOk)
+        program.Type = type == "LM" ? 0 : 1;
+    for (int v = 1; v <= Vials; ++v) {
+        const auto fields = StepFields(program.Vials[v]);
+        for (std::size_t f = 0; f < StepKeys.size(); ++f)
+            number(StepKey(v, StepKeys[f]), *fields[f]);
+    }
+    return program;
+}
+
+} // namespace
+
 bool InstrumentModel::seedFromIni(const QString &iniPath)
 {
     IniFile ini(iniPath);
     if (!ini.FileOk())
         return false;
-    ProgramStore store;
-    LoadReagents(store.Reagents, ini);
+    ReagentTable reagents;
+    LoadReagents(reagents, ini);
+    for (int n = 1; n <= ReagentCount; ++n)
+        setReagentName(n, reagents[n]);
     for (int p = 1; p <= ProgramCount; ++p)
-        LoadProgram(store.Programs[p], ini, ProgramSectionName(p));
-    seedFromStore(store);
+        setProgram(p, SeedProgram(ini, p));
     return true;
 }
 

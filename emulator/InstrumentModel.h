@@ -76,9 +76,10 @@ public:
     int transactions() const { return m_transactions; }
 
     // Seeds memory with the programs and reagent names of a Quenor.ini (instrument memory layout:
-    // reagent n at 4096 + (n-1)*13, program p at 8192 + (p-1)*150). Programs without a section
-    // are seeded as the store loads them (blank name, EM, every vial empty). False when the file
-    // cannot be read; memory is then unchanged.
+    // reagent n at 4096 + (n-1)*13, program p at 8192 + (p-1)*150). Every key of a program's
+    // section is taken, a program with a blank name included; a missing key, or a program
+    // without a section, has the empty program's value (blank name, EM, every vial empty).
+    // False when the file cannot be read; memory is then unchanged.
     bool seedFromIni(const QString &iniPath);
     // The same from a store in memory: all 99 programs and 200 reagent names.
     void seedFromStore(const ProgramStore &store);

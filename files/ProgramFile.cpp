@@ -3,6 +3,8 @@
 #include "store/IniFile.h"
 #include "store/StoreFile.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QByteArray ProgramSection = QByteArrayLiteral("Program");
@@ -37,6 +39,10 @@ public:
 
 std::optional<ProgramRecord> ReadProgramFile(const QString &fileName)
 {
+    // A program file is about 3 KB; anything much larger is not one, and is
+    // not read at all rather than held in memory whole.
+    if (QFileInfo(fileName).size() > MaxProgramFileSize)
+        return std::nullopt;
     const IniFile ini(fileName, ProgramSection);
     ProgramRecord program;
     const std::optional<QByteArray> name = Value(ini, "Name");

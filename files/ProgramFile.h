@@ -11,11 +11,15 @@
 // that a file passes unchanged between this program and others that read it.
 // Nothing here shows a window.
 
+// The largest file ReadProgramFile reads.
+inline constexpr qint64 MaxProgramFileSize = 1024 * 1024;
+
 // Reads section "Program" of fileName into a fresh record. Every one of the 147
 // keys must be there, and every value but "Name" and "Type" must be a whole
 // signed 32-bit number; otherwise the file is no program file and the result
-// is empty. The name is fitted to 13 characters (an empty name gives 13
-// spaces); "Type" gives LM only for the exact text "LM", EM for anything else.
+// is empty. A file larger than MaxProgramFileSize is not read. The name is fitted to 13 characters
+// (an empty name gives 13 spaces); "Type" gives LM only for the exact text "LM", EM for anything
+// else.
 std::optional<ProgramRecord> ReadProgramFile(const QString &fileName);
 
 // Why WriteProgramFile failed.

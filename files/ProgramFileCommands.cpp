@@ -44,10 +44,10 @@ ProgramFileCommands::ProgramFileCommands(ProgramStore &store, Dialogs &dialogs,
     , m_window(window)
 {}
 
-void ProgramFileCommands::mnExport_Click()
+void ProgramFileCommands::exportProgram()
 {
     const QString fileName = m_dialogs.saveFileName(
-        m_window, QStringLiteral("Export Program File..."), m_lastFileName, FileFilter());
+        m_window, QStringLiteral("Export Program File..."), m_lastFileName, fileFilter());
     if (fileName.isEmpty())
         return;
     m_lastFileName = fileName;
@@ -55,38 +55,33 @@ void ProgramFileCommands::mnExport_Click()
     const QString title = QStringLiteral("Export Program");
     const int p = m_view.CurrentProgramNumber();
     if (const auto error = WriteProgramFile(m_store, p, fileName)) {
-        m_dialogs.message(m_window, title, ExportFailure(fileName, *error),
-                          Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok);
+        m_dialogs.warn(m_window, title, ExportFailure(fileName, *error));
         return;
     }
-    m_dialogs.message(m_window, title,
-                      ProgramAndName(m_store, p) + QStringLiteral(" has been saved."),
-                      Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+    m_dialogs.inform(m_window, title,
+                     ProgramAndName(m_store, p) + QStringLiteral(" has been saved."));
 }
 
-void ProgramFileCommands::mnImport_Click()
+void ProgramFileCommands::importProgram()
 {
     const QString fileName = m_dialogs.openFileName(
-        m_window, QStringLiteral("Import Program File..."), m_lastFileName, FileFilter());
+        m_window, QStringLiteral("Import Program File..."), m_lastFileName, fileFilter());
     if (fileName.isEmpty())
         return;
     m_lastFileName = fileName;
 
     const int p = m_view.CurrentProgramNumber();
-    if (m_dialogs.message(m_window, QStringLiteral("Import File"), ImportQuestion(m_store, p),
-                          Dialogs::Icon::Question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
+    if (!m_dialogs.ask(m_window, QStringLiteral("Import File"), ImportQuestion(m_store, p)))
         return;
 
     // All or nothing: program p changes only when the whole file is sound.
     const std::optional<ProgramRecord> program = ReadProgramFile(fileName);
     if (!program) {
-        m_dialogs.message(m_window, QStringLiteral("Import Program"),
-                          QStringLiteral("This is not a valid Program File."),
-                          Dialogs::Icon::Exclamation, Dialogs::Buttons::Ok);
+        m_dialogs.warn(m_window, QStringLiteral("Import Program"),
+                       QStringLiteral("This is not a valid Program File."));
         return;
     }
+    // A change like an edit: it reaches Quenor.ini when the program is next sent.
     m_store.Programs[p] = *program;
-    m_view.txtReadProgram_Change();
-    // As imported, the program counts as settled, not as an unsaved edit.
-    MarkSettled(m_store, p);
+    m_view.showCurrentProgram();
 }

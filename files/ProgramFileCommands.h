@@ -18,11 +18,11 @@ public:
     ProgramFileCommands(ProgramStore &store, Dialogs &dialogs, CurrentProgramView &view,
                         QWidget *window);
 
-    void mnExport_Click();
-    void mnImport_Click();
+    void exportProgram();
+    void importProgram();
 
     // The filter of both file dialogs.
-    static QString FileFilter() { return QStringLiteral("Text (*.txt)"); }
+    static QString fileFilter() { return QStringLiteral("Text (*.txt)"); }
 
 private:
     ProgramStore &m_store;

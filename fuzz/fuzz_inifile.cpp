@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ini.setSectionName(section);
     FUZZ_CHECK(ini.WriteString(key, value) == IniFile::WriteOk, "a write was refused");
     const bool pending = ini.hasPendingWrites();
-    FUZZ_CHECK(ini.Flush(), "the flush failed");
+    FUZZ_CHECK(ini.flush(), "the flush failed");
     FUZZ_CHECK(before.replaced == (pending ? 1 : 0), "the file was written without a change");
     if (!pending)
         return 0; // the same value: the file stays as it was

@@ -31,10 +31,11 @@ void CheckShape(const ProgramStore &store)
         const ProgramRecord &program = store.Programs[p];
         FUZZ_CHECK(program.Name.size() == NameWidth, "program name: " + program.Name);
         FUZZ_CHECK(program.Type == 0 || program.Type == 1, "program type");
-        FUZZ_CHECK(store.Settled[p] == program, "a loaded program counts as edited");
+        FUZZ_CHECK(store.SettledPrograms[p] == program, "a loaded program counts as edited");
     }
     for (int r = 1; r <= ReagentCount; ++r)
         FUZZ_CHECK(store.Reagents[r].size() == NameWidth, "reagent name: " + store.Reagents[r]);
+    FUZZ_CHECK(store.SettledReagents == store.Reagents, "a loaded reagent name counts as unsent");
 }
 
 // A name as the editor stores it: printable Windows-1252, padded to 13 bytes.
@@ -75,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const ProgramStore loaded = store;
 
     if (number == 0) {
+        // Sent and confirmed, so the save writes it.
         store.Reagents[1] = name;
+        MarkReagentSettled(store, 1);
     } else {
         ProgramRecord &program = store.Programs[number];
         program.Name = name;

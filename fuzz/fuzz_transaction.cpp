@@ -11,9 +11,9 @@
 // is followed by n % 16 + 1 bytes received from the instrument.
 
 #include "FuzzCheck.h"
-#include "device/CommandTransaction.h"
-#include "device/HexText.h"
-#include "device/MemoryRules.h"
+#include "device/core/CommandTransaction.h"
+#include "device/core/HexText.h"
+#include "device/core/MemoryRules.h"
 
 #include <cstdint>
 #include <cstdio>

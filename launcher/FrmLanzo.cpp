@@ -78,22 +78,22 @@ FrmLanzo::FrmLanzo(Warning warning, QWidget *parent)
     Caption(this, title, Twips(300, 1260, 6795, 735), QColor(192, 192, 255), Arial(24, true));
     Caption(this, title, Twips(240, 1320, 6795, 735), QColor(0, 0, 128), Arial(24, true));
 
-    cmdInstall = PictureButton(this, "cmdInstall", QStringLiteral(":/lanzo/install.png"),
-                               QStringLiteral("Install"), Twips(5580, 4620, 1575, 435));
-    cmdExit = PictureButton(this, "cmdExit", QStringLiteral(":/lanzo/exit.png"),
-                            QStringLiteral("Exit"), Twips(120, 4620, 1575, 435));
-    cmdInstall->setDefault(true);
-    setTabOrder(cmdInstall, cmdExit);
-    cmdInstall->setFocus();
-    connect(cmdInstall, &QPushButton::clicked, this, &FrmLanzo::cmdInstall_Click);
-    // Esc rejects the window as cmdExit does.
-    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+    m_installButton = PictureButton(this, "cmdInstall", QStringLiteral(":/lanzo/install.png"),
+                                    QStringLiteral("Install"), Twips(5580, 4620, 1575, 435));
+    m_exitButton = PictureButton(this, "cmdExit", QStringLiteral(":/lanzo/exit.png"),
+                                 QStringLiteral("Exit"), Twips(120, 4620, 1575, 435));
+    m_installButton->setDefault(true);
+    setTabOrder(m_installButton, m_exitButton);
+    m_installButton->setFocus();
+    connect(m_installButton, &QPushButton::clicked, this, &FrmLanzo::install);
+    // Esc rejects the window as m_exitButton does.
+    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::reject);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }
 
-void FrmLanzo::ShowWarning(QWidget *parent, const QString &text)
+void FrmLanzo::showWarning(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Quenor - Installation"), text,
                     QMessageBox::Ok, parent);
@@ -112,7 +112,7 @@ void FrmLanzo::paintEvent(QPaintEvent *event)
     QDialog::paintEvent(event);
 }
 
-void FrmLanzo::cmdInstall_Click()
+void FrmLanzo::install()
 {
     const QString installer = InstallerPath();
     if (!StartDetached(installer)) {

@@ -19,19 +19,19 @@ public:
     // Shows a warning with the given text; tests record it instead.
     using Warning = std::function<void(QWidget *parent, const QString &text)>;
 
-    explicit FrmLanzo(Warning warning = ShowWarning, QWidget *parent = nullptr);
+    explicit FrmLanzo(Warning warning = showWarning, QWidget *parent = nullptr);
 
     // The message box with the exclamation icon and an OK button.
-    static void ShowWarning(QWidget *parent, const QString &text);
+    static void showWarning(QWidget *parent, const QString &text);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void cmdInstall_Click();
+    void install();
 
     Warning m_warning;
     QPixmap m_picture;
-    QPushButton *cmdInstall;
-    QPushButton *cmdExit;
+    QPushButton *m_installButton;
+    QPushButton *m_exitButton;
 };

@@ -71,12 +71,12 @@ FrmPrint::FrmPrint(Dialogs &dialogs, QPrinter &printer, int currentProgram, Prin
     setFont(SansFont(8.25));
     setFixedSize(Pixels(7125), Pixels(3885));
     buildControls();
-    Form_Load(currentProgram);
+    load(currentProgram);
 }
 
 FrmPrint::~FrmPrint() = default;
 
-QString FrmPrint::LogoFilter()
+QString FrmPrint::logoFilter()
 {
     return QStringLiteral("All Picture Files (*.bmp *.jpg *.png *.wmf *.emf *.gif);;"
                           "Bitmap File (*.bmp);;JPEG File (*.jpg);;PNG File (*.png);;"
@@ -89,14 +89,14 @@ void FrmPrint::buildControls()
     m_printWhat = MakeFrame("framePrintWhat", QStringLiteral("Print What"), this);
     m_printWhat->setGeometry(TwipsRect(120, 120, 3735, 3195));
 
-    chk[0] = Captioned<QCheckBox>("chk0", QStringLiteral("Logo"), m_printWhat,
-                                  TwipsRect(240, 360, 1455, 315));
-    chk[1] = Captioned<QCheckBox>("chk1", QStringLiteral("Current Date"), m_printWhat,
-                                  TwipsRect(240, 720, 1455, 315));
-    chk[2] = Captioned<QCheckBox>("chk2", QStringLiteral("Current Time"), m_printWhat,
-                                  TwipsRect(240, 1020, 1395, 315));
-    opt[1] = Captioned<QRadioButton>("opt1", QStringLiteral("Program(s):"), m_printWhat,
-                                     TwipsRect(240, 1440, 1155, 315));
+    m_logoBox = Captioned<QCheckBox>("chk0", QStringLiteral("Logo"), m_printWhat,
+                                     TwipsRect(240, 360, 1455, 315));
+    m_dateBox = Captioned<QCheckBox>("chk1", QStringLiteral("Current Date"), m_printWhat,
+                                     TwipsRect(240, 720, 1455, 315));
+    m_timeBox = Captioned<QCheckBox>("chk2", QStringLiteral("Current Time"), m_printWhat,
+                                     TwipsRect(240, 1020, 1395, 315));
+    m_programsOption = Captioned<QRadioButton>("opt1", QStringLiteral("Program(s):"), m_printWhat,
+                                               TwipsRect(240, 1440, 1155, 315));
     // Created before the number boxes, so that they lie above it where they overlap.
     m_toLabel = MakeLabel("lblTo", QStringLiteral("to"), m_printWhat);
     m_toLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -108,124 +108,118 @@ void FrmPrint::buildControls()
         box->setTextMargins(0, 0, 0, 0);
         return box;
     };
-    txtProgramID[0] = numberBox("txtProgramID0", TwipsRect(1500, 1455, 315, 315));
-    txtProgramID[1] = numberBox("txtProgramID1", TwipsRect(2100, 1455, 315, 315));
-    txtProgramID[0]->setAccessibleName(opt[1]->text());
-    LabelFor(m_toLabel, txtProgramID[1]);
-    opt[0] = Captioned<QRadioButton>("opt0", QStringLiteral("Reagent List"), m_printWhat,
-                                     TwipsRect(240, 1740, 1335, 315));
-    opt[1]->setChecked(true);
+    m_firstProgramBox = numberBox("txtProgramID0", TwipsRect(1500, 1455, 315, 315));
+    m_lastProgramBox = numberBox("txtProgramID1", TwipsRect(2100, 1455, 315, 315));
+    m_firstProgramBox->setAccessibleName(m_programsOption->text());
+    LabelFor(m_toLabel, m_lastProgramBox);
+    m_reagentListOption = Captioned<QRadioButton>("opt0", QStringLiteral("Reagent List"),
+                                                  m_printWhat, TwipsRect(240, 1740, 1335, 315));
+    m_programsOption->setChecked(true);
 
     m_commentLabel =
         MakeLabel("lblComment", QStringLiteral("Additional Text (Optional):"), m_printWhat);
     m_commentLabel->setGeometry(TwipsRect(480, 2205, 1935, 315));
-    txtComment = MakeControl<QPlainTextEdit>("txtComment", m_printWhat);
-    txtComment->setGeometry(TwipsRect(180, 2460, 3375, 555));
-    txtComment->setTabChangesFocus(true);
-    LabelFor(m_commentLabel, txtComment);
+    m_commentBox = MakeControl<QPlainTextEdit>("txtComment", m_printWhat);
+    m_commentBox->setGeometry(TwipsRect(180, 2460, 3375, 555));
+    m_commentBox->setTabChangesFocus(true);
+    LabelFor(m_commentLabel, m_commentBox);
 
     const int frameRight = m_printWhat->width() - Pixels(120);
-    for (QWidget *caption :
-         std::initializer_list<QWidget *>{chk[0], chk[1], chk[2], opt[0], m_commentLabel})
+    for (QWidget *caption : std::initializer_list<QWidget *>{m_logoBox, m_dateBox, m_timeBox,
+                                                             m_reagentListOption, m_commentLabel})
         WidenToText(caption, frameRight);
-    WidenToText(opt[1], txtProgramID[0]->x());
+    WidenToText(m_programsOption, m_firstProgramBox->x());
 
     m_logoFrame = MakeFrame("frameLogoPreview", QStringLiteral("Logo Preview"), this);
     m_logoFrame->setGeometry(TwipsRect(3960, 120, 3075, 3195));
-    LogoPicture = MakeControl<QLabel>("LogoPicture", m_logoFrame);
-    LogoPicture->setScaledContents(true);
-    LogoPicture->setFrameStyle(QFrame::Box | QFrame::Plain);
-    LogoPicture->setGeometry(TwipsRect(LogoPreviewLeft, LogoPreviewTop, 2715, 2715));
+    m_logoPreview = MakeControl<QLabel>("LogoPicture", m_logoFrame);
+    m_logoPreview->setScaledContents(true);
+    m_logoPreview->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_logoPreview->setGeometry(TwipsRect(LogoPreviewLeft, LogoPreviewTop, 2715, 2715));
 
-    cmdPrint =
+    m_okButton =
         MakeDialogButton("cmdPrint", QStringLiteral("&OK"), this, TwipsRect(120, 3420, 1695, 375));
-    cmdCancel = MakeDialogButton("cmdCancel", QStringLiteral("&Cancel"), this,
-                                 TwipsRect(1920, 3420, 1635, 375));
-    cmdSetup = MakeDialogButton("cmdSetup", QStringLiteral("&Print Setup..."), this,
-                                TwipsRect(3660, 3420, 1635, 375));
-    cmdOpenPic = MakeDialogButton("cmdOpenPic", QStringLiteral("Open &Logo..."), this,
-                                  TwipsRect(5400, 3420, 1635, 375));
+    m_cancelButton = MakeDialogButton("cmdCancel", QStringLiteral("&Cancel"), this,
+                                      TwipsRect(1920, 3420, 1635, 375));
+    m_setupButton = MakeDialogButton("cmdSetup", QStringLiteral("&Print Setup..."), this,
+                                     TwipsRect(3660, 3420, 1635, 375));
+    m_openLogoButton = MakeDialogButton("cmdOpenPic", QStringLiteral("Open &Logo..."), this,
+                                        TwipsRect(5400, 3420, 1635, 375));
 
-    const QList<QWidget *> tabOrder = {chk[0],          chk[1],          chk[2],     opt[1],
-                                       txtProgramID[0], txtProgramID[1], opt[0],     cmdSetup,
-                                       cmdCancel,       cmdPrint,        cmdOpenPic, txtComment};
+    const QList<QWidget *> tabOrder = {m_logoBox,           m_dateBox,         m_timeBox,
+                                       m_programsOption,    m_firstProgramBox, m_lastProgramBox,
+                                       m_reagentListOption, m_setupButton,     m_cancelButton,
+                                       m_okButton,          m_openLogoButton,  m_commentBox};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    for (int index = 0; index < int(chk.size()); ++index)
-        connect(chk[index], &QCheckBox::toggled, this, [this, index] { chk_Click(index); });
-    for (int index = 0; index < int(opt.size()); ++index) {
-        connect(opt[index], &QRadioButton::toggled, this, [this, index](bool on) {
-            if (on)
-                opt_Click(index);
-        });
-    }
-    connect(cmdOpenPic, &QPushButton::clicked, this, &FrmPrint::cmdOpenPic_Click);
-    connect(cmdSetup, &QPushButton::clicked, this, &FrmPrint::cmdSetup_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, &FrmPrint::cmdPrint_Click);
+    connect(m_logoBox, &QCheckBox::toggled, this, &FrmPrint::logoChosen);
+    connect(m_programsOption, &QRadioButton::toggled, this, &FrmPrint::programsChosen);
+    connect(m_openLogoButton, &QPushButton::clicked, this, &FrmPrint::openLogo);
+    connect(m_setupButton, &QPushButton::clicked, this, &FrmPrint::setUpPrinter);
+    connect(m_okButton, &QPushButton::clicked, this, &FrmPrint::print);
     // Cancel, Esc and the close box all unload the dialog.
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void FrmPrint::Form_Load(int currentProgram)
+void FrmPrint::load(int currentProgram)
 {
     const QSettings settings = AppSettings::Open();
     m_logoFile = settings.value(AppSettings::LogoPicture).toString();
     const QImage picture = LoadLogo(m_logoFile);
     setLogoPicture(picture);
     if (!picture.isNull() && FitLogoPreview()) {
-        chk[0]->setChecked(true);
+        m_logoBox->setChecked(true);
     } else {
         // A remembered logo that is gone is dropped silently; the setting stays.
         m_logoFile.clear();
         setLogoPicture({});
     }
-    chk[1]->setChecked(true);
-    chk[2]->setChecked(true);
+    m_dateBox->setChecked(true);
+    m_timeBox->setChecked(true);
 
     const QString number = QString::number(currentProgram);
-    txtProgramID[0]->setText(number);
-    txtProgramID[1]->setText(number);
-    txtComment->setPlainText(settings.value(AppSettings::Comment).toString());
+    m_firstProgramBox->setText(number);
+    m_lastProgramBox->setText(number);
+    m_commentBox->setPlainText(settings.value(AppSettings::Comment).toString());
 }
 
 ReportOptions FrmPrint::options() const
 {
     ReportOptions options;
-    options.programs = opt[1]->isChecked();
-    options.firstProgram = ToWin1252(txtProgramID[0]->text());
-    options.lastProgram = ToWin1252(txtProgramID[1]->text());
-    options.logo = chk[0]->isChecked();
+    options.programs = m_programsOption->isChecked();
+    options.firstProgram = ToWin1252(m_firstProgramBox->text());
+    options.lastProgram = ToWin1252(m_lastProgramBox->text());
+    options.logo = m_logoBox->isChecked();
     options.logoPicture = m_logo;
-    options.date = chk[1]->isChecked();
-    options.time = chk[2]->isChecked();
-    options.comment = txtComment->toPlainText();
+    options.date = m_dateBox->isChecked();
+    options.time = m_timeBox->isChecked();
+    options.comment = m_commentBox->toPlainText();
     return options;
 }
 
-void FrmPrint::chk_Click(int index)
+void FrmPrint::logoChosen()
 {
     // The Logo guard: no logo without a picture file.
-    if (index != 0 || !chk[0]->isChecked() || !m_logoFile.isEmpty())
+    if (!m_logoBox->isChecked() || !m_logoFile.isEmpty())
         return;
-    chk[0]->setChecked(false);
-    m_dialogs.message(
+    m_logoBox->setChecked(false);
+    m_dialogs.inform(
         this, QStringLiteral("Logo"),
-        QStringLiteral("If you want to print a Logo, you have to load a Picture File first."),
-        Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+        QStringLiteral("If you want to print a Logo, you have to load a Picture File first."));
 }
 
-void FrmPrint::opt_Click(int index)
+void FrmPrint::programsChosen(bool programs)
 {
-    const bool programs = index == 1;
-    for (QLineEdit *box : txtProgramID)
-        box->setEnabled(programs);
+    // The program boxes count only while "Program(s):" is chosen.
+    m_firstProgramBox->setEnabled(programs);
+    m_lastProgramBox->setEnabled(programs);
 }
 
-void FrmPrint::cmdOpenPic_Click()
+void FrmPrint::openLogo()
 {
     const QString path =
-        m_dialogs.openFileName(this, QStringLiteral("Open Logo..."), QString(), LogoFilter());
+        m_dialogs.openFileName(this, QStringLiteral("Open Logo..."), QString(), logoFilter());
     // Cancelled, the path is empty: the preview is emptied and the logo dropped.
     const QImage picture = LoadLogo(path);
     const bool unreadable = !path.isEmpty() && picture.isNull();
@@ -235,11 +229,11 @@ void FrmPrint::cmdOpenPic_Click()
         loaded = FitLogoPreview();
         if (loaded) {
             m_logoFile = path; // before the box, so that the Logo guard lets it stay checked
-            chk[0]->setChecked(true);
+            m_logoBox->setChecked(true);
         }
     }
     if (!loaded)
-        chk[0]->setChecked(false);
+        m_logoBox->setChecked(false);
     m_logoFile = path;
     AppSettings::Open().setValue(AppSettings::LogoPicture, path);
 }
@@ -248,9 +242,9 @@ void FrmPrint::setLogoPicture(const QImage &image)
 {
     m_logo = image;
     if (image.isNull())
-        LogoPicture->clear();
+        m_logoPreview->clear();
     else
-        LogoPicture->setPixmap(QPixmap::fromImage(image));
+        m_logoPreview->setPixmap(QPixmap::fromImage(image));
 }
 
 bool FrmPrint::FitLogoPreview()
@@ -258,22 +252,22 @@ bool FrmPrint::FitLogoPreview()
     const std::optional<QSizeF> twips = LogoPreviewSize(m_logo.size());
     if (!twips)
         return false;
-    LogoPicture->resize(int(std::lround(twips->width() / TwipsPerPixel)),
-                        int(std::lround(twips->height() / TwipsPerPixel)));
+    m_logoPreview->resize(int(std::lround(twips->width() / TwipsPerPixel)),
+                          int(std::lround(twips->height() / TwipsPerPixel)));
     return true;
 }
 
-void FrmPrint::cmdSetup_Click()
+void FrmPrint::setUpPrinter()
 {
     m_dialogs.printerSetup(this, m_printer);
 }
 
-void FrmPrint::cmdPrint_Click()
+void FrmPrint::print()
 {
     // Gone from the screen before the job starts.
     hide();
     QCoreApplication::processEvents();
-    AppSettings::Open().setValue(AppSettings::Comment, txtComment->toPlainText());
+    AppSettings::Open().setValue(AppSettings::Comment, m_commentBox->toPlainText());
     if (m_job(options()))
         accept();
     else

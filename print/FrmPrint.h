@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QImage>
 
-#include <array>
 #include <functional>
 
 class Dialogs;
@@ -46,16 +45,19 @@ public:
     QString logoFile() const { return m_logoFile; }
 
     // The open-logo file dialog's filter.
-    static QString LogoFilter();
+    static QString logoFilter();
 
 private:
     void buildControls();
-    void Form_Load(int currentProgram);
-    void chk_Click(int index);
-    void opt_Click(int index);
-    void cmdOpenPic_Click();
-    void cmdSetup_Click();
-    void cmdPrint_Click();
+    void load(int currentProgram);
+    // The Logo check box ticked or cleared.
+    void logoChosen();
+    // "Program(s):" chosen (programs), or "Reagent List".
+    void programsChosen(bool programs);
+    void openLogo();
+    void setUpPrinter();
+    // OK: the job runs with the dialog hidden.
+    void print();
     // Shows image in the preview (a null image empties it).
     void setLogoPicture(const QImage &image);
     // Resizes the preview to its picture's proportions; false without a picture.
@@ -68,16 +70,20 @@ private:
     QImage m_logo; // the picture the preview holds
 
     QGroupBox *m_printWhat;
-    std::array<QCheckBox *, 3> chk;    // Logo, Current Date, Current Time
-    std::array<QRadioButton *, 2> opt; // Reagent List, Program(s):
-    std::array<QLineEdit *, 2> txtProgramID;
+    QCheckBox *m_logoBox;
+    QCheckBox *m_dateBox;
+    QCheckBox *m_timeBox;
+    QRadioButton *m_programsOption;
+    QLineEdit *m_firstProgramBox;
+    QLineEdit *m_lastProgramBox;
+    QRadioButton *m_reagentListOption;
     QLabel *m_toLabel;
     QLabel *m_commentLabel;
-    QPlainTextEdit *txtComment;
+    QPlainTextEdit *m_commentBox;
     QGroupBox *m_logoFrame;
-    QLabel *LogoPicture;
-    QPushButton *cmdPrint;
-    QPushButton *cmdCancel;
-    QPushButton *cmdSetup;
-    QPushButton *cmdOpenPic;
+    QLabel *m_logoPreview;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
+    QPushButton *m_setupButton;
+    QPushButton *m_openLogoButton;
 };

@@ -2,6 +2,7 @@
 
 #include "print/MetafilePicture.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace {
@@ -22,7 +23,9 @@ std::optional<float> HeightToWidth(QSize pictureSize)
 
 QImage LoadLogo(const QString &path)
 {
-    if (path.isEmpty())
+    // Anything but a regular file (a FIFO, a device, a folder) is no picture:
+    // opened, a FIFO would wait for a writer and hang the window.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);

@@ -26,12 +26,12 @@ QPrinter &PrintCommands::printer()
     return *m_printer;
 }
 
-void PrintCommands::mnPrint_Click()
+void PrintCommands::print()
 {
     open(Mode::Print);
 }
 
-void PrintCommands::mnPrintPreview_Click()
+void PrintCommands::printPreview()
 {
     open(Mode::Preview);
 }
@@ -74,7 +74,6 @@ bool PrintCommands::preview(const ReportOptions &options)
 
 void PrintCommands::showPrinterError()
 {
-    m_dialogs.message(m_window, QStringLiteral("Printer Error."),
-                      QStringLiteral("Unknown Printer Error."), Dialogs::Icon::Exclamation,
-                      Dialogs::Buttons::Ok);
+    m_dialogs.warn(m_window, QStringLiteral("Printer Error."),
+                   QStringLiteral("Unknown Printer Error."));
 }

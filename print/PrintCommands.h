@@ -23,8 +23,8 @@ public:
                   QWidget *window);
     ~PrintCommands();
 
-    void mnPrint_Click();
-    void mnPrintPreview_Click();
+    void print();
+    void printPreview();
 
     // The clock the page footers read; the system clock unless a test sets one.
     void setClock(ReportClock clock) { m_clock = std::move(clock); }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: once in a debug
 # build with warnings as errors, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer, failing on any report. Then builds the release
-# programs once, makes the Debian package and checks it.
+# UndefinedBehaviorSanitizer, failing on any report. Checks the formatting and
+# runs clang-tidy over the sources. Then builds the release programs once,
+# makes the Debian package and checks it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,9 @@ for preset in debug asan; do
     echo "== $preset tests"
     ctest --preset "$preset" --parallel "$jobs"
 done
+
+echo "== formatting and clang-tidy"
+scripts/tidy.sh build/debug
 
 echo "== release build and Debian package"
 cmake --preset release

@@ -108,7 +108,7 @@ bool FileAccess::syncFolder(const QString &path) const
     return SyncFolderOf(path);
 }
 
-const FileAccess &FileAccess::Disk()
+const FileAccess &FileAccess::disk()
 {
     static const FileAccess disk;
     return disk;

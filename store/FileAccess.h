@@ -36,5 +36,5 @@ public:
     virtual bool syncFolder(const QString &path) const;
 
     // The real file system.
-    static const FileAccess &Disk();
+    static const FileAccess &disk();
 };

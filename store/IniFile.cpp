@@ -97,13 +97,13 @@ IniFile::IniFile(const QString &fileName, const QByteArray &sectionName, const F
 IniFile::~IniFile()
 {
     if (m_dirty)
-        Flush();
+        flush();
 }
 
 void IniFile::setFileName(const QString &fileName)
 {
     if (m_dirty)
-        Flush();
+        flush();
     m_fileName = fileName;
     load();
     setSectionName(m_sectionName);
@@ -275,7 +275,7 @@ QByteArray IniFile::serialize() const
     return data;
 }
 
-bool IniFile::Flush()
+bool IniFile::flush()
 {
     if (!m_dirty)
         return true;

@@ -13,11 +13,11 @@
 // most, unknown lines kept as they stand). Text is Windows-1252 bytes.
 //
 // The file is parsed once when FileName is set; reads come from memory and
-// writes change memory. Flush() writes the whole file once, atomically (a
+// writes change memory. flush() writes the whole file once, atomically (a
 // temporary file renamed over the old one), so the file on disk is always
 // either the old or the new complete file. The destructor flushes what is
 // still pending; callers that must know whether the file was written call
-// Flush() themselves.
+// flush() themselves.
 //
 // A file that starts with a UTF-8 or UTF-16 byte-order mark, as some editors
 // save it, is read in that encoding (characters Windows-1252 cannot hold
@@ -44,7 +44,7 @@ public:
     IniFile() = default;
     // access: where the file is read and written; the disk unless a test says otherwise.
     explicit IniFile(const QString &fileName, const QByteArray &sectionName = {},
-                     const FileAccess &access = FileAccess::Disk());
+                     const FileAccess &access = FileAccess::disk());
     ~IniFile();
     IniFile(const IniFile &) = delete;
     IniFile &operator=(const IniFile &) = delete;
@@ -69,9 +69,9 @@ public:
     // Writes pending changes atomically. True when nothing was pending or the
     // file was replaced; false when it could not be written, and also when the
     // file exists but could not be read (writing would lose its other content).
-    bool Flush();
+    bool flush();
     bool hasPendingWrites() const { return m_dirty; }
-    // Why the last Flush failed, in the words of the file system.
+    // Why the last flush failed, in the words of the file system.
     QString errorString() const { return m_error; }
 
 private:
@@ -86,7 +86,7 @@ private:
     void indexLine(Section &section, qsizetype lineIndex);
     QByteArray serialize() const;
 
-    const FileAccess *m_access = &FileAccess::Disk();
+    const FileAccess *m_access = &FileAccess::disk();
     QString m_fileName;
     QString m_error;
     QByteArray m_sectionName;

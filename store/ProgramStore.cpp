@@ -24,13 +24,18 @@ void RecomputeDuration(ProgramRecord &program)
 
 void MarkSettled(ProgramStore &store, int p)
 {
-    store.Settled[p] = store.Programs[p];
+    store.SettledPrograms[p] = store.Programs[p];
+}
+
+void MarkReagentSettled(ProgramStore &store, int n)
+{
+    store.SettledReagents[n] = store.Reagents[n];
 }
 
 bool IsChanged(const ProgramStore &store, int p)
 {
     const ProgramRecord &program = store.Programs[p];
-    ProgramRecord settled = store.Settled[p];
+    ProgramRecord settled = store.SettledPrograms[p];
     settled.Duration = program.Duration;
     // Any type other than 0 is EM: showing a program writes the 1 of the list.
     if ((settled.Type != 0) == (program.Type != 0))
@@ -46,4 +51,34 @@ QList<int> ChangedPrograms(const ProgramStore &store)
             changed.append(p);
     }
     return changed;
+}
+
+QList<int> ChangedReagents(const ProgramStore &store)
+{
+    QList<int> changed;
+    for (int n = 1; n <= ReagentCount; ++n) {
+        if (store.Reagents[n] != store.SettledReagents[n])
+            changed.append(n);
+    }
+    return changed;
+}
+
+QList<int> UnsentPrograms(const ProgramStore &store)
+{
+    QList<int> unsent;
+    for (int p = 1; p <= ProgramCount; ++p) {
+        if (store.PartlySentPrograms[p] || IsChanged(store, p))
+            unsent.append(p);
+    }
+    return unsent;
+}
+
+QList<int> UnsentReagents(const ProgramStore &store)
+{
+    QList<int> unsent;
+    for (int n = 1; n <= ReagentCount; ++n) {
+        if (store.PartlySentReagents[n] || store.Reagents[n] != store.SettledReagents[n])
+            unsent.append(n);
+    }
+    return unsent;
 }

@@ -54,24 +54,44 @@ struct ProgramStore
     ReagentTable Reagents;
     QString AppPath; // folder of the executable, ending in a separator
 
-    // Each program as it was last loaded, read, sent or imported. Edits live in
-    // Programs only until a transfer saves them; what differs from here would be
-    // lost at exit.
-    Numbered<ProgramRecord, ProgramCount> Settled;
+    // Each program and reagent name as it was last loaded, read from the
+    // instrument or confirmed by it. Edits and imports live in Programs and
+    // Reagents only until a transfer settles them; what differs from here has
+    // not reached the instrument and would be lost at exit. Quenor.ini's
+    // reagent section is written from SettledReagents, so that a name whose
+    // send failed is never saved as sent.
+    Numbered<ProgramRecord, ProgramCount> SettledPrograms;
+    ReagentTable SettledReagents;
+
+    // The programs and names whose last send stopped part-way: what the
+    // instrument holds of them is unknown, a mix of old and new. Cleared by the
+    // next read or send of the item that completes.
+    Numbered<bool, ProgramCount> PartlySentPrograms{};
+    Numbered<bool, ReagentCount> PartlySentReagents{};
 };
 
 // Program p as it stands is what the store file or the instrument now holds
-// (after a load, read, send or import).
+// (after a load, read or send).
 void MarkSettled(ProgramStore &store, int p);
+// Reagent name n as it stands is what the instrument now holds.
+void MarkReagentSettled(ProgramStore &store, int n);
 
-// Whether program p was edited since it was last settled. The total time is
-// left out, and a type counts as LM or EM only: showing a program recomputes
-// the one and writes the other as the list shows it, which changes nothing
-// the user did.
+// Whether program p was changed since it was last settled. The total time is
+// left out, and a type counts as LM or EM only: showing a program may
+// recompute the one and writes the other as the list shows it, which changes
+// nothing the user did.
 bool IsChanged(const ProgramStore &store, int p);
 
-// The numbers of the programs edited since they were last settled, ascending.
+// The numbers of the programs changed since they were last settled, ascending.
 QList<int> ChangedPrograms(const ProgramStore &store);
+// The numbers of the reagent names changed since they were last settled
+// (a send that failed), ascending.
+QList<int> ChangedReagents(const ProgramStore &store);
+
+// What has not reached the instrument: the programs and names changed since
+// they were last settled, or whose last send stopped part-way, ascending.
+QList<int> UnsentPrograms(const ProgramStore &store);
+QList<int> UnsentReagents(const ProgramStore &store);
 
 // Sets Duration to the sum of Hrs * 60 + Min over the vials the program uses,
 // in 32-bit arithmetic that wraps rather than overflows.

@@ -109,7 +109,8 @@ void LoadStore(ProgramStore &store, const QString &appFolder,
     stage(LoadStage::ReagentsLoaded);
     for (int p = 1; p <= ProgramCount; ++p)
         LoadProgram(store.Programs[p], ini, ProgramSectionName(p));
-    store.Settled = store.Programs;
+    store.SettledPrograms = store.Programs;
+    store.SettledReagents = store.Reagents;
     stage(LoadStage::ProgramsLoaded);
 }
 
@@ -117,7 +118,7 @@ namespace {
 
 bool Flushed(IniFile &ini, QString *error)
 {
-    const bool written = ini.Flush();
+    const bool written = ini.flush();
     if (!written && error)
         *error = ini.errorString();
     return written;
@@ -138,7 +139,7 @@ bool SaveStore(const ProgramStore &store, int number, QString *error)
 
     IniFile ini(StoreFileName(store.AppPath), ReagentsSection);
     for (int n = 1; n <= ReagentCount; ++n)
-        ini.WriteString(ReagentKeyName(n), store.Reagents[n]);
+        ini.WriteString(ReagentKeyName(n), store.SettledReagents[n]);
     return Flushed(ini, error);
 }
 

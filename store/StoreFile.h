@@ -41,8 +41,9 @@ void LoadReagents(ReagentTable &reagents, IniFile &ini);
 void LoadProgram(ProgramRecord &program, IniFile &ini, const QByteArray &sectionName);
 
 // Writes program `number` (1-99) to its section of Quenor.ini, or for number 0
-// all 200 reagent names, creating the folder AppPath when it is missing. True
-// when the file was written; otherwise error (when given) tells why.
+// all 200 reagent names as last settled (SettledReagents), creating the folder
+// AppPath when it is missing. True when the file was written; otherwise error
+// (when given) tells why.
 bool SaveStore(const ProgramStore &store, int number, QString *error = nullptr);
 
 // Writes program `programNumber` as one section of fileName: "ProgramNN" when
@@ -51,7 +52,7 @@ bool SaveStore(const ProgramStore &store, int number, QString *error = nullptr);
 // given, tells why.
 bool WriteProgramSection(const ProgramStore &store, int programNumber, const QString &fileName,
                          bool numbered, QString *error = nullptr,
-                         const FileAccess &access = FileAccess::Disk());
+                         const FileAccess &access = FileAccess::disk());
 
 // "Program" followed by the two-digit program number.
 QByteArray ProgramSectionName(int programNumber);

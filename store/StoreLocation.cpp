@@ -17,8 +17,14 @@ QString UserStoreFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
+bool InstalledUnderUsr(const QString &folder)
+{
+    const QString path = QDir::cleanPath(folder);
+    return path == u"/usr" || path.startsWith(u"/usr/");
+}
+
 QString StoreFolder(const QString &appFolder, const QString &userFolder,
                     const std::function<bool(const QString &)> &isWritable)
 {
-    return isWritable(appFolder) ? appFolder : userFolder;
+    return !InstalledUnderUsr(appFolder) && isWritable(appFolder) ? appFolder : userFolder;
 }

@@ -11,5 +11,5 @@ public:
     // The program number box's text clamped to 1 to 99.
     virtual int CurrentProgramNumber() const = 0;
     // Shows the current program again: caption, name, type, vial lines, total time.
-    virtual void txtReadProgram_Change() = 0;
+    virtual void showCurrentProgram() = 0;
 };

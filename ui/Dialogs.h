@@ -40,4 +40,21 @@ public:
     // from which the user can print them on printer; returns when it closes.
     virtual void printPreview(QWidget *parent, QPrinter &printer,
                               const std::function<void(QPrinter &)> &paint) = 0;
+
+    // The message boxes most of the program shows, through message():
+    // a failure, with the exclamation icon and OK;
+    void warn(QWidget *parent, const QString &title, const QString &text)
+    {
+        message(parent, title, text, Icon::Exclamation, Buttons::Ok);
+    }
+    // a completion, with the information icon and OK;
+    void inform(QWidget *parent, const QString &title, const QString &text)
+    {
+        message(parent, title, text, Icon::Information, Buttons::Ok);
+    }
+    // a question with Yes and No, true for Yes.
+    bool ask(QWidget *parent, const QString &title, const QString &text, Icon icon = Icon::Question)
+    {
+        return message(parent, title, text, icon, Buttons::YesNo) == Answer::Yes;
+    }
 };

@@ -63,6 +63,7 @@ ProgramStore SampleStore()
 void WriteStoreFile(ProgramStore store, const QString &folder)
 {
     store.AppPath = WithTrailingSeparator(folder);
+    store.SettledReagents = store.Reagents;
     SaveStore(store, 0);
     for (int p = 1; p <= ProgramCount; ++p) {
         if (!FitName(store.Programs[p].Name, true).isEmpty())

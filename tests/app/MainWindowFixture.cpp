@@ -24,7 +24,7 @@ MainWindowFixture::MainWindowFixture(const ProgramStore &stored,
     if (beforeLoad)
         beforeLoad();
     m_window = std::make_unique<FrmMain>(m_store, m_dialogs, replyPeriodMs);
-    m_window->Load(m_folder.path());
+    m_window->load(m_folder.path());
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         qFatal("main window not exposed");

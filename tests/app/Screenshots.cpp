@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
     ScriptedDialogs dialogs;
     ProgramStore store;
     FrmMain window(store, dialogs, 20);
-    window.Load(storeFolder.path());
+    window.load(storeFolder.path());
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;

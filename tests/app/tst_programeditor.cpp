@@ -63,7 +63,7 @@ private slots:
     void type_switching_keepsStepsThirteenToTwentyFour();
     void type_switchToLmWithVialTwentySelected_selectsVialTwelve();
     void total_largestShowsFourDigitHoursUncut();
-    void total_shownIsTheSumOfTheStepsInUse();
+    void total_recomputedOnlyWhenTheTypeShownChanges();
 
     void leavingReagentsTab_showsNewNamesAndKeepsVial();
     void enteringReagentsTab_changesNothing();
@@ -354,20 +354,22 @@ void TestProgramEditor::total_largestShowsFourDigitHoursUncut()
     QVERIFY(label->width() >= label->sizeHint().width());
 }
 
-void TestProgramEditor::total_shownIsTheSumOfTheStepsInUse()
+void TestProgramEditor::total_recomputedOnlyWhenTheTypeShownChanges()
 {
     // A stored total that is not the sum of the steps (read from the
-    // instrument or a hand-edited file) is replaced by the sum when shown,
-    // whichever program was shown before.
+    // instrument or a hand-edited file) stays as it is while programs of one
+    // type are shown after another; a program shown after one of the other
+    // type runs the type change, which makes it the sum.
     ProgramStore store = StoreWithLmProgram(6);
     store.Programs[6].Duration = 999;
     store.Programs[2].Duration = 5;
     MainWindowFixture f(store);
     f.showProgram(2); // LM after EM
     QCOMPARE(f.store().Programs[2].Duration, 8 * 20 + 36);
-    f.showProgram(6); // LM after LM
-    QCOMPARE(f.text("lblDuration"), u"Total Time: 01h 30min"_s);
-    QCOMPARE(f.store().Programs[6].Duration, 90);
+    f.paste("txtReadProgram", u"6"_s); // LM after LM, straight from program 2
+    QCOMPARE(f.text("lblDuration"), u"Total Time: 16h 39min"_s);
+    QCOMPARE(f.store().Programs[6].Duration, 999);
+    QVERIFY(!IsChanged(f.store(), 6));
 }
 
 void TestProgramEditor::leavingReagentsTab_showsNewNamesAndKeepsVial()

@@ -195,7 +195,7 @@ void TestStartup::start_noticeFirstThenLoadingWindowThenMainWindow()
 
     QuenorApp app(dialogs, m_folder->path());
     StartWatcher watcher(app);
-    app.Start();
+    app.start();
 
     QCOMPARE(dialogs.shown().size(), 1);
     const ScriptedDialogs::Shown &notice = dialogs.last();
@@ -241,7 +241,7 @@ void TestStartup::start_loadingBarStepsWithTheLoad()
     ScriptedDialogs dialogs;
     QuenorApp app(dialogs, m_folder->path());
     StartWatcher watcher(app);
-    app.Start();
+    app.start();
 
     // A small window without title bar in the middle of the screen.
     QCOMPARE(watcher.loadGeometry.size(), QSize(250, 63));
@@ -283,7 +283,7 @@ void TestStartup::start_withoutStoreFile_showsEmptyStoreAndWritesNothing()
 {
     ScriptedDialogs dialogs;
     QuenorApp app(dialogs, m_folder->path());
-    app.Start();
+    app.start();
     FrmMain *main = app.mainWindow();
 
     auto *vials = main->findChild<QListWidget *>(QStringLiteral("lsVials"));
@@ -310,7 +310,7 @@ void TestStartup::startAndShutdown_neverWriteTheStoreFile()
 
     ScriptedDialogs dialogs;
     QuenorApp app(dialogs, m_folder->path());
-    app.Start();
+    app.start();
     // Editing changes the store in memory only.
     auto *name = app.mainWindow()->findChild<QLineEdit *>(QStringLiteral("txtProgramName"));
     QTest::keyClicks(name, QStringLiteral("X"));
@@ -327,7 +327,7 @@ void TestStartup::position_firstStart_isCentred()
 {
     ScriptedDialogs dialogs;
     QuenorApp app(dialogs, m_folder->path());
-    app.Start();
+    app.start();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect frame = app.mainWindow()->frameGeometry();
     QCOMPARE(frame.top(), (screen.height() - frame.height()) / 2);
@@ -373,7 +373,7 @@ void TestStartup::position_savedSettings_restored()
 
     ScriptedDialogs dialogs;
     QuenorApp app(dialogs, m_folder->path());
-    app.Start();
+    app.start();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect frame = app.mainWindow()->frameGeometry();
     QCOMPARE(frame.topLeft(), ExpectedFramePosition(expectTop, expectLeft, frame.size(), screen));
@@ -457,7 +457,7 @@ void TestStartup::shutdown_savesPositionAsTwipsAndEnds()
     QFETCH(bool, byExitItem);
     ScriptedDialogs dialogs;
     QuenorApp app(dialogs, m_folder->path());
-    app.Start();
+    app.start();
     FrmMain *main = app.mainWindow();
     main->move(120, 40);
     QSignalSpy ended(main, &FrmMain::ended);
@@ -484,7 +484,7 @@ void TestStartup::shutdown_minimised_keepsSavedPosition()
     }
     ScriptedDialogs dialogs;
     QuenorApp app(dialogs, m_folder->path());
-    app.Start();
+    app.start();
     FrmMain *main = app.mainWindow();
     main->move(200, 200);
     main->showMinimized();

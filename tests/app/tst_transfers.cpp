@@ -1,9 +1,10 @@
 #include "ConnectedWindow.h"
 #include "ReadOnlyFolder.h"
-#include "device/MemoryMap.h"
 #include "device/SerialLink.h"
+#include "device/core/MemoryMap.h"
 #include "emulator/InstrumentModel.h"
 #include "emulator/PtyInstrument.h"
+#include "files/ProgramFile.h"
 #include "store/StoreFile.h"
 #include "ui/AppSettings.h"
 
@@ -128,6 +129,7 @@ private slots:
 
     void exit_changedProgram_asksFirst();
     void exit_afterSendOrRead_asksNothing();
+    void exit_importAndFailedNameSend_asksFirst();
     void exit_duringReadAll_endsAfterTheCurrentName();
     void lockedFileMenu_shortcutDoesNothing();
 
@@ -149,14 +151,14 @@ void TestTransfers::readProgram_em_replacesTheLocalCopyAndSavesIt()
 
     f->click("cmdReadProgram");
 
-    // Saved as read; shown, its total becomes the sum of its steps.
+    // Saved and kept as read, the instrument's own total included: program 5
+    // was EM before, so showing it changes no type and recomputes nothing.
     QCOMPARE(ReloadedStore(*f).Programs[5], InstrumentEm());
-    ProgramRecord shown = InstrumentEm();
-    RecomputeDuration(shown);
-    QCOMPARE(f->store().Programs[5], shown);
+    QCOMPARE(f->store().Programs[5], InstrumentEm());
     QCOMPARE(instrument.model.requests().size(), 138);
-    // Shown again: the name and 24 lines of the program read, its total from its steps.
+    // Shown again: the name, total and 24 lines of the program read.
     QCOMPARE(f->text("txtProgramName"), u"Instrument EM"_s);
+    QCOMPARE(f->text("lblDuration"), u"Total Time: 205h 45min"_s);
     QCOMPARE(f->lines("lsVials").size(), 24);
     // The lines show the reagent names of this PC.
     QCOMPARE(f->lines("lsVials").at(0),
@@ -781,6 +783,49 @@ void TestTransfers::exit_afterSendOrRead_asksNothing()
 
     QVERIFY(f->dialogs().shown().isEmpty());
     QCOMPARE(ended.size(), 1);
+}
+
+void TestTransfers::exit_importAndFailedNameSend_asksFirst()
+{
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument, SilentPeriod);
+    const QByteArray sampleName3 = SampleStore().Reagents[3];
+    QSignalSpy ended(&f->window(), &FrmMain::ended);
+    const QString file = f->folder() + u"/program2.txt"_s;
+    QVERIFY(!WriteProgramFile(f->store(), 2, file));
+    f->showProgram(20);
+    f->dialogs().answerText(file);
+    f->dialogs().answer(Dialogs::Answer::Yes);
+    f->find<QAction>("mnImport")->trigger();
+    // Name 3's send stops in its sixth byte.
+    instrument.model.faults.silentAfterTransactions = 5;
+    runOperation(*f, Operation::SendReagent);
+    QCOMPARE(f->dialogs().last().title, u"Send Reagent to Quenor"_s);
+
+    // Name 4 goes through; the names are saved, without the one never sent.
+    instrument.model.faults.silentAfterTransactions = -1;
+    f->pickLine("lsReagents", 3);
+    f->erase("txtReagent");
+    f->type("txtReagent", u"Water"_s);
+    f->click("cmdSend");
+    QCOMPARE(instrument.model.reagentNameAt(4), QByteArray("Water        "));
+    const ProgramStore saved = ReloadedStore(*f);
+    QCOMPARE(saved.Reagents[4], QByteArray("Water        "));
+    QCOMPARE(saved.Reagents[3], sampleName3);
+    // On this PC the name stays as typed, shown and unsent.
+    QCOMPARE(f->store().Reagents[3], QByteArray("Saline       "));
+    QCOMPARE(f->lines("lsReagents").at(2), u"Reagent 003: \"Saline       \""_s);
+    f->dialogs().clear();
+
+    f->dialogs().answer(Dialogs::Answer::No);
+    f->window().close();
+
+    QCOMPARE(f->dialogs().shown().size(), 1);
+    const ScriptedDialogs::Shown question = f->dialogs().last();
+    QCOMPARE(question.title, u"Exit"_s);
+    QCOMPARE(question.text, u"The changes to Program20, Reagent 003 have not been sent to the "
+                            "Quenor.\r\n\r\nExit and lose them?"_s);
+    QCOMPARE(ended.size(), 0);
 }
 
 void TestTransfers::exit_duringReadAll_endsAfterTheCurrentName()

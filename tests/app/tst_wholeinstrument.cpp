@@ -2,6 +2,7 @@
 #include "ReadOnlyFolder.h"
 #include "emulator/InstrumentModel.h"
 #include "emulator/PtyInstrument.h"
+#include "files/ProgramFile.h"
 #include "store/StoreFile.h"
 #include "ui/AppSettings.h"
 
@@ -19,8 +20,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Programs 3, 10 (LM) and 40 are named on the instrument; every other is blank,
-// some with NUL bytes, some with spaces, and leftovers in their other bytes.
+// Programs 3, 10 (LM) and 40 are named on the instrument; every other is the
+// unnamed program.
 ProgramStore InstrumentStore()
 {
     ProgramStore store;
@@ -41,14 +42,31 @@ ProgramStore InstrumentStore()
 
 struct SeededInstrument : Instrument
 {
-    SeededInstrument()
-    {
-        model.seedFromStore(InstrumentStore());
-        // Blank names with leftovers elsewhere: never read, never kept.
-        model.setByteAt(InstrumentModel::programAddress(7), 0);
-        model.setByteAt(InstrumentModel::programAddress(7) + 20, 0x55);
-    }
+    SeededInstrument() { model.seedFromStore(InstrumentStore()); }
 };
+
+// Programs with a blank name that hold steps all the same: a name cleared in
+// the editor and sent, an import of a file without a name.
+ProgramRecord BlankNamed(int type, const QByteArray &name)
+{
+    ProgramRecord program = ProgramRecord::empty();
+    program.Name = name;
+    program.Type = type;
+    for (int v = 1; v <= (type == 0 ? 12 : 24); ++v)
+        program.Vials[v] = Step(v + 20, v % 6, v % 2, v % 3, v + 7, v % 5 ? 0 : 50);
+    RecomputeDuration(program);
+    return program;
+}
+
+// The lines of section (its "[name]" line included) in an INI file's text.
+QByteArray IniSection(const QByteArray &file, const QByteArray &section)
+{
+    const qsizetype start = file.indexOf(section + "\r\n");
+    if (start < 0)
+        return {};
+    const qsizetype end = file.indexOf("\r\n[", start);
+    return file.mid(start, end < 0 ? -1 : end + 2 - start);
+}
 
 QDialog *ProgressWindow()
 {
@@ -71,7 +89,9 @@ private slots:
     void init();
 
     void readAll_copiesTheInstrument();
-    void readAll_changedPrograms_asksFirst();
+    void readAll_storesWhatSingleReadsStore();
+    void readAll_unsentChanges_asksFirst_data();
+    void readAll_unsentChanges_asksFirst();
     void sendAll_writesEveryByte();
     void sendAll_no_sendsNothing();
     void cancel_stopsAfterTheCurrentProgram();
@@ -108,8 +128,8 @@ void TestWholeInstrument::readAll_copiesTheInstrument()
     QCOMPARE(itemSeen, u"Program 40"_s);
     QVERIFY(lockedMeanwhile);
     QVERIFY(!ProgressWindow());
-    // Names, then every program's 13 name bytes, and the rest of the named ones only.
-    QCOMPARE(instrument.model.requests().size(), 2600 + 99 * 13 + 2 * 125 + 65);
+    // Names, then every program whole: 138 bytes, 78 for the LM one.
+    QCOMPARE(instrument.model.requests().size(), 2600 + 98 * 138 + 78);
     const ProgramStore expected = InstrumentStore();
     const ProgramStore saved = ReloadedStore(*f);
     for (int n = 1; n <= ReagentCount; ++n) {
@@ -132,13 +152,95 @@ void TestWholeInstrument::readAll_copiesTheInstrument()
     QVERIFY(f->find<QWidget>("cmdReadProgram")->isEnabled());
 }
 
-void TestWholeInstrument::readAll_changedPrograms_asksFirst()
+void TestWholeInstrument::readAll_storesWhatSingleReadsStore()
 {
     SeededInstrument instrument;
+    instrument.model.setProgram(7, BlankNamed(1, QByteArray(13, ' ')));
+    instrument.model.setProgram(8, BlankNamed(0, QByteArray("\0\0 \0         ", 13)));
+    const int programs = InstrumentModel::programAddress(1);
+    const int programBytes = 99 * 150;
+    const QByteArray onInstrument = instrument.model.bytesAt(programs, programBytes);
+
+    // What "Read from Quenor" makes of each program, in a window of its own.
+    ProgramStore single;
+    QByteArray singleFile;
+    {
+        auto f = ConnectedWindow(instrument);
+        for (const int p : {3, 7, 8, 10}) {
+            f->showProgram(p);
+            f->click("cmdReadProgram");
+        }
+        single = f->store();
+        singleFile = StoreFileBytes(*f);
+    }
+
     auto f = ConnectedWindow(instrument);
-    f->showProgram(2);
-    f->type("txtProgramName", u"!"_s);
+    f->find<QAction>("mnReadAll")->trigger();
+    QCOMPARE(f->dialogs().last().text,
+             u"All 200 reagent names and all 99 programs have been read."_s);
+
+    for (const int p : {3, 7, 8, 10}) {
+        QCOMPARE(f->store().Programs[p].Name, single.Programs[p].Name);
+        QCOMPARE(f->store().Programs[p].Type, single.Programs[p].Type);
+        QCOMPARE(f->store().Programs[p].Vials, single.Programs[p].Vials);
+        QCOMPARE(f->store().SettledPrograms[p], single.SettledPrograms[p]);
+        const QByteArray section = "[" + ProgramSectionName(p) + "]";
+        QCOMPARE(IniSection(StoreFileBytes(*f), section), IniSection(singleFile, section));
+    }
+    QVERIFY(IniSection(singleFile, "[Program07]").contains("V24Min=31\r\n"));
+    QCOMPARE(ChangedPrograms(f->store()), QList<int>());
+
+    // Sent back whole, the instrument holds what it held.
+    f->dialogs().answer(Dialogs::Answer::Yes);
+    f->find<QAction>("mnSendAll")->trigger();
+    QCOMPARE(f->dialogs().last().text,
+             u"All 200 reagent names and all 99 programs have been sent."_s);
+    for (int p = 1; p <= ProgramCount; ++p) {
+        const int at = InstrumentModel::programAddress(p) - programs;
+        // The twelve unused bytes of a program are neither read nor written.
+        QCOMPARE(instrument.model.bytesAt(programs + at, 137), onInstrument.mid(at, 137));
+        QCOMPARE(instrument.model.byteAt(programs + at + 149), quint8(onInstrument.at(at + 149)));
+    }
+}
+
+void TestWholeInstrument::readAll_unsentChanges_asksFirst_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QString>("changes");
+
+    QTest::newRow("an edited program") << 0 << u"Program02"_s;
+    QTest::newRow("an imported program") << 1 << u"Program04"_s;
+    QTest::newRow("a name whose send failed") << 2 << u"Program02, Reagent 007"_s;
+}
+
+void TestWholeInstrument::readAll_unsentChanges_asksFirst()
+{
+    QFETCH(int, change);
+    QFETCH(QString, changes);
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
+    switch (change) {
+    case 0:
+        f->showProgram(2);
+        f->type("txtProgramName", u"!"_s);
+        break;
+    case 1: {
+        const QString file = f->folder() + u"/program2.txt"_s;
+        QVERIFY(!WriteProgramFile(f->store(), 2, file));
+        f->showProgram(4);
+        f->dialogs().answerText(file);
+        f->dialogs().answer(Dialogs::Answer::Yes);
+        f->find<QAction>("mnImport")->trigger();
+        break;
+    }
+    case 2:
+        f->showProgram(2);
+        f->type("txtProgramName", u"!"_s);
+        f->store().Reagents[7] = FitName("Not sent", false);
+        break;
+    }
     const ProgramStore before = f->store();
+    f->dialogs().clear();
 
     f->dialogs().answer(Dialogs::Answer::No);
     f->find<QAction>("mnReadAll")->trigger();
@@ -147,12 +249,13 @@ void TestWholeInstrument::readAll_changedPrograms_asksFirst()
     const ScriptedDialogs::Shown question = f->dialogs().last();
     QCOMPARE(question.title, u"Read All from Quenor"_s);
     QCOMPARE(question.text, u"All programs and reagent names on this PC will be replaced by those "
-                            "stored on the Quenor. The changes to Program02 have not been sent "
-                            "and will be lost. Are you sure?"_s);
+                            "stored on the Quenor. The changes to "_s +
+                                changes + u" have not been sent and will be lost. Are you sure?"_s);
     QCOMPARE(question.icon, Dialogs::Icon::Question);
     QCOMPARE(question.buttons, Dialogs::Buttons::YesNo);
     QVERIFY(instrument.model.requests().isEmpty());
     QCOMPARE(f->store().Programs, before.Programs);
+    QCOMPARE(f->store().Reagents, before.Reagents);
 }
 
 void TestWholeInstrument::sendAll_writesEveryByte()
@@ -239,7 +342,7 @@ void TestWholeInstrument::cancel_stopsAfterTheCurrentProgram()
 
     QVERIFY(cancelled);
     QCOMPARE(stopping, u"Stopping after Program 03..."_s);
-    QCOMPARE(instrument.model.requests().size(), 2600 + 3 * 13 + 125);
+    QCOMPARE(instrument.model.requests().size(), 2600 + 3 * 138);
     const ProgramStore saved = ReloadedStore(*f);
     QCOMPARE(saved.Programs[3], InstrumentStore().Programs[3]);
     QCOMPARE(saved.Programs[5], SampleStore().Programs[5]);
@@ -260,9 +363,9 @@ void TestWholeInstrument::silentAfter_data()
         << false << 1300 + 5
         << u"Reading stopped at Reagent 101: the Quenor did not answer correctly.\r\n\r\n"
            "Reagent names 001 to 100 have been read. The rest on this PC has not been changed."_s;
-    // Programs 1 and 2 are blank (13 each), program 3 named: it stops inside it.
+    // Programs 1 and 2 are unnamed, read whole (138 each): it stops inside program 3.
     QTest::newRow("read, in program 3")
-        << false << 2600 + 26 + 40
+        << false << 2600 + 2 * 138 + 40
         << u"Reading stopped at Program03: the Quenor did not answer correctly.\r\n\r\n"
            "All 200 reagent names and programs 01 to 02 have been read. The rest on this PC has "
            "not been changed."_s;
@@ -321,29 +424,50 @@ void TestWholeInstrument::silentAfter()
 void TestWholeInstrument::readOnlyFolder_stopsAndSaysWhere_data()
 {
     QTest::addColumn<bool>("send");
+    // 0: the file as the window loaded it; p: what the instrument holds, but for program p.
+    QTest::addColumn<int>("allBut");
     QTest::addColumn<int>("requests");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("report");
     // The names read differ from the file's: their save fails, no program is read.
-    QTest::newRow("read") << false << 2600 << u"Read All from Quenor"_s
+    QTest::newRow("read") << false << 0 << 2600 << u"Read All from Quenor"_s
                           << u"Reading stopped after Reagent 200. All 200 reagent names have "
-                             "been read."_s;
+                             "been read.\r\n\r\nQuenor.ini has not been changed: the reagent "
+                             "names are only in this PC's memory."_s;
+    // The file holds all that the instrument does but program 4, so nothing
+    // needs writing until then; its save is found failed once program 5 has come in.
+    QTest::newRow("read, all but program 4 in the file")
+        << false << 4 << 2600 + 5 * 138 << u"Read All from Quenor"_s
+        << u"Reading stopped after Program05. All 200 reagent names and programs 01 to 05 have "
+           "been read.\r\n\r\nQuenor.ini holds the reagent names and programs 01 to 03 as read; "
+           "programs 04 to 05 are only in this PC's memory."_s;
     // The file already holds the names and programs 1 and 2 as sent, so nothing
     // needs writing until program 3, which has no section yet; its save is
     // found failed once program 4 has gone.
-    QTest::newRow("send") << true << 2600 + 4 * 138 << u"Send All to Quenor"_s
+    QTest::newRow("send") << true << 0 << 2600 + 4 * 138 << u"Send All to Quenor"_s
                           << u"Sending stopped after Program04. All 200 reagent names and "
-                             "programs 01 to 04 have been sent."_s;
+                             "programs 01 to 04 have been sent.\r\n\r\nQuenor.ini holds the "
+                             "reagent names and programs 01 to 02 as sent; programs 03 to 04 are "
+                             "on the Quenor, but Quenor.ini still holds them as before."_s;
 }
 
 void TestWholeInstrument::readOnlyFolder_stopsAndSaysWhere()
 {
     QFETCH(bool, send);
+    QFETCH(int, allBut);
     QFETCH(int, requests);
     QFETCH(QString, title);
     QFETCH(QString, report);
     SeededInstrument instrument;
     auto f = ConnectedWindow(instrument);
+    if (allBut > 0) {
+        ProgramStore onInstrument = InstrumentStore();
+        onInstrument.AppPath = WithTrailingSeparator(f->folder());
+        onInstrument.SettledReagents = onInstrument.Reagents;
+        QVERIFY(SaveStore(onInstrument, 0));
+        for (int p = 1; p <= ProgramCount; ++p)
+            QVERIFY(p == allBut || SaveStore(onInstrument, p));
+    }
     const QByteArray file = StoreFileBytes(*f);
     ReadOnlyFolder readOnly(f->folder());
     if (!readOnly.isReadOnly())

@@ -1,8 +1,12 @@
+#include "FramingDisplay.h"
 #include "MainWindowFixture.h"
+#include "app/DesktopSession.h"
 #include "ui/AppSettings.h"
 #include "ui/Twips.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
@@ -10,138 +14,80 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
-#include <string>
-#include <sys/wait.h>
-#ifdef Q_OS_LINUX
-#include <sys/prctl.h>
-#endif
-#include <unistd.h>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// An X server of its own (Xvfb) with a small window manager (Openbox) that
-// frames windows with a title bar, as a desktop does, for the process's life.
-class FramingDisplay
+// The display the tests run on, started by main.
+const FramingDisplay *g_display = nullptr;
+
+QString FrameText(const QRect &frame)
 {
-public:
-    FramingDisplay()
-    {
-        if (!HasProgram("Xvfb") || !HasProgram("openbox"))
-            return;
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return;
-        const std::string fd = std::to_string(ready[1]);
-        m_server = Spawn(
-            {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-            ready[0]);
-        ::close(ready[1]);
-        const std::string number = ReadLine(ready[0], 10000);
-        ::close(ready[0]);
-        if (number.empty())
-            return;
-        m_display = ':' + number;
-        ::setenv("DISPLAY", m_display.c_str(), 1);
-        m_manager = Spawn({"openbox", "--sm-disable"}, -1);
-        // A window mapped while the manager is still starting is taken over
-        // (unmapped and mapped again) under the test's feet: wait until it has
-        // announced itself on the root window.
-        if (!WaitForManager(20000)) {
-            ::kill(m_manager, SIGTERM);
-            ::waitpid(m_manager, nullptr, 0);
-            m_manager = -1;
-        }
+    return u"frame %1,%2 %3x%4"_s.arg(frame.left())
+        .arg(frame.top())
+        .arg(frame.width())
+        .arg(frame.height());
+}
+
+// Weston's limits, which Quenor cannot work around: it takes a window asked
+// for at 0,0 for one that asked for no place, places a dialog over its main
+// window itself, and gives no window the keyboard without a keyboard.
+constexpr bool OnWeston = QUENOR_WAYLAND_SESSION;
+constexpr auto WestonCorner = "Weston places a window asked for at 0,0 where it likes";
+
+// What an X11 tool (x11-utils) prints about a window.
+QString XWindowInfo(const char *tool, WId window, const QStringList &more = {})
+{
+    QProcess process;
+    process.start(QString::fromLatin1(tool), QStringList{u"-id"_s, QString::number(window)} + more);
+    if (!process.waitForFinished())
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// Whether the window manager has taken the window over: it sets its state.
+bool IsManaged(const QWidget &window)
+{
+    return XWindowInfo("xprop", window.winId(), {u"WM_STATE"_s})
+        .contains(u"window state: Normal"_s);
+}
+
+// Where the X server has the window's client area on the screen, whatever
+// the window manager told Qt about it.
+QPoint ClientAreaOnScreen(const QWidget &window)
+{
+    const QString info = XWindowInfo("xwininfo", window.winId());
+    const auto number = [&info](const QString &label) {
+        const qsizetype at = info.indexOf(label);
+        return at < 0 ? -1 : info.mid(at + label.size()).section(u'\n', 0, 0).trimmed().toInt();
+    };
+    return QPoint(number(u"Absolute upper-left X:"_s), number(u"Absolute upper-left Y:"_s));
+}
+
+// The value of key in the desktop entry's group.
+QString DesktopEntryValue(const QString &key)
+{
+    QFile entry(QStringLiteral(QUENOR_DESKTOP_ENTRY));
+    if (!entry.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString prefix = key + u'=';
+    for (const QString &line : QString::fromUtf8(entry.readAll()).split(u'\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
     }
-    ~FramingDisplay()
-    {
-        for (pid_t pid : {m_manager, m_server}) {
-            if (pid > 0) {
-                ::kill(pid, SIGTERM);
-                ::waitpid(pid, nullptr, 0);
-            }
-        }
-    }
-    FramingDisplay(const FramingDisplay &) = delete;
-    FramingDisplay &operator=(const FramingDisplay &) = delete;
-
-    bool isRunning() const { return m_manager > 0; }
-
-private:
-    static bool HasProgram(const char *name)
-    {
-        return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
-    }
-
-    static pid_t Spawn(std::initializer_list<const char *> arguments, int closeInChild)
-    {
-        std::vector<char *> argv;
-        for (const char *argument : arguments)
-            argv.push_back(const_cast<char *>(argument));
-        argv.push_back(nullptr);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-#ifdef Q_OS_LINUX
-            // Gone with the test, even when it aborts.
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-#endif
-            if (closeInChild >= 0)
-                ::close(closeInChild);
-            // Their messages (Openbox's about menus and key bindings) are not the test's.
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, STDOUT_FILENO);
-            ::dup2(quiet, STDERR_FILENO);
-            ::execvp(argv[0], argv.data());
-            ::_exit(127);
-        }
-        return pid;
-    }
-
-    // Whether the window manager runs: it sets the root window's desktop count.
-    static bool WaitForManager(int timeoutMs)
-    {
-        if (!HasProgram("xdotool"))
-            return true;
-        for (int waited = 0; waited < timeoutMs; waited += 50) {
-            if (std::system("xdotool get_num_desktops >/dev/null 2>&1") == 0)
-                return true;
-            ::usleep(50 * 1000);
-        }
-        return false;
-    }
-
-    // The display number Xvfb writes once it accepts clients.
-    static std::string ReadLine(int fd, int timeoutMs)
-    {
-        std::string line;
-        pollfd wait{fd, POLLIN, 0};
-        while (::poll(&wait, 1, timeoutMs) > 0) {
-            char c = 0;
-            if (::read(fd, &c, 1) != 1 || c == '\n')
-                break;
-            line += c;
-        }
-        return line;
-    }
-
-    pid_t m_server = -1;
-    pid_t m_manager = -1;
-    std::string m_display;
-};
-
-bool g_framed = false;
+    return {};
+}
 
 } // namespace
 
-// The main window's position under a real window manager, which puts a frame
-// with a title bar around it once it is mapped: what the offscreen tests cannot see.
+// The windows' positions under a real window manager, which puts a frame with
+// a title bar around a window once it is mapped: what the offscreen tests
+// cannot see. Built twice: on an X server with Openbox, and on a Wayland
+// session (Weston) where Quenor runs through XWayland.
 class TestWindowManager : public QObject
 {
     Q_OBJECT
@@ -152,21 +98,30 @@ private slots:
 
     void startAndExitWithoutMove_keepPosition_data();
     void startAndExitWithoutMove_keepPosition();
+    void movedWindow_reopensWhereClosed();
     void savedPosition_frameKeptOnScreen_data();
     void savedPosition_frameKeptOnScreen();
+    void requirements_frameCentredOnScreen();
+    void windowClass_isTheDesktopEntrysStartupWMClass();
     void serviceConsole_russianLayout_opensOnThePlaceOfS_data();
     void serviceConsole_russianLayout_opensOnThePlaceOfS();
 
 private:
-    // The main window on the screen, with the frame the window manager gave it.
-    static void waitUntilFramed(QWidget &window);
+    // Whether the window is on the screen, taken over by the window manager,
+    // which frames it. Openbox tells Qt the frame's size; Weston's X window
+    // manager does not, and there the client area stands for the frame.
+    static bool waitUntilFramed(QWidget &window);
+    // Whether the window lies where Qt has it: its client area just below
+    // and right of the frame's corner, inside the frame's border and title bar.
+    static bool placedWhereQtSays(const QWidget &window);
 };
 
 void TestWindowManager::initTestCase()
 {
-    if (!g_framed)
-        QSKIP("needs Xvfb and Openbox (scripts/setup.sh installs them)");
+    if (!g_display->isRunning())
+        QSKIP(g_display->missing().c_str());
     QStandardPaths::setTestModeEnabled(true);
+    // On the Wayland session too: Quenor chose X11 through XWayland itself.
     QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
 }
 
@@ -175,12 +130,24 @@ void TestWindowManager::init()
     AppSettings::Open().clear();
 }
 
-void TestWindowManager::waitUntilFramed(QWidget &window)
+bool TestWindowManager::waitUntilFramed(QWidget &window)
 {
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    // The title bar lies above the client area once the manager has framed it.
-    QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry().top() < window.geometry().top(), 10000);
+    const bool framed = QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&window] {
+                            // The title bar lies above the client area once Openbox has framed it.
+                            return IsManaged(window) && (OnWeston || window.frameGeometry().top() <
+                                                                         window.geometry().top());
+                        });
     QTest::qWait(100); // let a correction of the position arrive
+    return framed;
+}
+
+bool TestWindowManager::placedWhereQtSays(const QWidget &window)
+{
+    const QPoint inside = ClientAreaOnScreen(window) - window.frameGeometry().topLeft();
+    const bool placed = inside.x() >= 0 && inside.x() <= 16 && inside.y() > 0 && inside.y() <= 64;
+    if (!placed)
+        qWarning("the client area lies at %d,%d from the frame's corner", inside.x(), inside.y());
+    return placed;
 }
 
 void TestWindowManager::startAndExitWithoutMove_keepPosition_data()
@@ -195,6 +162,8 @@ void TestWindowManager::startAndExitWithoutMove_keepPosition()
 {
     QFETCH(QString, top);
     QFETCH(QString, left);
+    if (OnWeston && top.toInt() == 0 && left.toInt() == 0)
+        QSKIP(WestonCorner);
     {
         QSettings settings = AppSettings::Open();
         settings.setValue(AppSettings::MainTop, top);
@@ -202,14 +171,40 @@ void TestWindowManager::startAndExitWithoutMove_keepPosition()
     }
     for (int run = 1; run <= 3; ++run) {
         MainWindowFixture f;
-        waitUntilFramed(f.window());
+        QVERIFY(waitUntilFramed(f.window()));
         QCOMPARE(f.window().frameGeometry().top(), top.toInt() / TwipsPerPixel);
         QCOMPARE(f.window().frameGeometry().left(), left.toInt() / TwipsPerPixel);
+        QVERIFY(placedWhereQtSays(f.window()));
         f.window().close();
         const QSettings settings = AppSettings::Open();
         QCOMPARE(settings.value(AppSettings::MainTop).toString(), top);
         QCOMPARE(settings.value(AppSettings::MainLeft).toString(), left);
     }
+}
+
+void TestWindowManager::movedWindow_reopensWhereClosed()
+{
+    if (OnWeston)
+        QSKIP("Weston leaves a shown X11 window where it is when its program moves it");
+    const QPoint moved(137, 81); // the frame's corner, in pixels
+    {
+        MainWindowFixture f;
+        QVERIFY(waitUntilFramed(f.window()));
+        f.window().move(moved);
+        QTRY_COMPARE(f.window().frameGeometry().topLeft(), moved);
+        QVERIFY(placedWhereQtSays(f.window()));
+        f.window().close();
+    }
+    const QSettings settings = AppSettings::Open();
+    QCOMPARE(settings.value(AppSettings::MainTop).toString(),
+             QString::number(moved.y() * TwipsPerPixel));
+    QCOMPARE(settings.value(AppSettings::MainLeft).toString(),
+             QString::number(moved.x() * TwipsPerPixel));
+
+    MainWindowFixture f;
+    QVERIFY(waitUntilFramed(f.window()));
+    QCOMPARE(f.window().frameGeometry().topLeft(), moved);
+    QVERIFY(placedWhereQtSays(f.window()));
 }
 
 void TestWindowManager::savedPosition_frameKeptOnScreen_data()
@@ -232,20 +227,61 @@ void TestWindowManager::savedPosition_frameKeptOnScreen()
     QFETCH(QString, left);
     QFETCH(QString, expectTop);
     QFETCH(QString, expectLeft);
+    if (OnWeston && expectTop == u"0" && expectLeft == u"0")
+        QSKIP(WestonCorner);
     if (!top.isEmpty()) {
         QSettings settings = AppSettings::Open();
         settings.setValue(AppSettings::MainTop, top);
         settings.setValue(AppSettings::MainLeft, left);
     }
     MainWindowFixture f;
-    waitUntilFramed(f.window());
+    QVERIFY(waitUntilFramed(f.window()));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QRect frame = f.window().frameGeometry();
-    QVERIFY2(screen.contains(frame), qPrintable(u"frame %1,%2 %3x%4"_s.arg(frame.left())
-                                                    .arg(frame.top())
-                                                    .arg(frame.width())
-                                                    .arg(frame.height())));
+    QVERIFY2(screen.contains(frame), qPrintable(FrameText(frame)));
     QCOMPARE(frame.topLeft(), ExpectedFramePosition(expectTop, expectLeft, frame.size(), screen));
+    QVERIFY(placedWhereQtSays(f.window()));
+}
+
+// The requirements window stands in the middle of the screen with its frame,
+// title bar included, as the main window's default position does.
+void TestWindowManager::requirements_frameCentredOnScreen()
+{
+    if (OnWeston)
+        QSKIP("Weston places a dialog over its main window itself");
+    MainWindowFixture f;
+    QVERIFY(waitUntilFramed(f.window()));
+    std::optional<QRect> seen;
+    bool placed = false;
+    // Runs once the window is open: the menu item's handler returns when it is closed.
+    QTimer::singleShot(0, [&seen, &placed] {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window)
+            return;
+        if (waitUntilFramed(*window)) {
+            seen = window->frameGeometry();
+            placed = placedWhereQtSays(*window);
+        }
+        window->close();
+    });
+    f.find<QAction>("mnRequirements")->trigger();
+    QVERIFY(seen);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(seen->topLeft(),
+             ExpectedFramePosition(u"centre"_s, u"centre"_s, seen->size(), screen));
+    QVERIFY(placed);
+}
+
+// The desktop ties a window to its menu entry by the window's class.
+void TestWindowManager::windowClass_isTheDesktopEntrysStartupWMClass()
+{
+    MainWindowFixture f;
+    QVERIFY(waitUntilFramed(f.window()));
+    // WM_CLASS(STRING) = "instance", "class"
+    const QString output = XWindowInfo("xprop", f.window().winId(), {u"WM_CLASS"_s}).trimmed();
+    const QStringList names = output.section(u" = "_s, 1).split(u", "_s);
+    QCOMPARE(names.size(), 2);
+    QCOMPARE(names[1], u'"' + DesktopEntryValue(u"StartupWMClass"_s) + u'"');
 }
 
 void TestWindowManager::serviceConsole_russianLayout_opensOnThePlaceOfS_data()
@@ -267,9 +303,11 @@ void TestWindowManager::serviceConsole_russianLayout_opensOnThePlaceOfS()
     const QString typeKeys = QStandardPaths::findExecutable(u"xdotool"_s);
     if (setLayout.isEmpty() || typeKeys.isEmpty())
         QSKIP("needs setxkbmap and xdotool (scripts/setup.sh installs them)");
+    if (OnWeston)
+        QSKIP("the headless Weston has no keyboard to give a window");
 
     MainWindowFixture f;
-    waitUntilFramed(f.window());
+    QVERIFY(waitUntilFramed(f.window()));
     QTRY_VERIFY(f.window().isActiveWindow());
     QTabBar *tabs = f.find<QTabWidget>("SSTab1")->tabBar();
     tabs->setFocus();
@@ -295,11 +333,18 @@ void TestWindowManager::serviceConsole_russianLayout_opensOnThePlaceOfS()
 int main(int argc, char *argv[])
 {
     // Before the application: it connects to the display at once.
-    const FramingDisplay display;
-    g_framed = display.isRunning();
-    if (g_framed)
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    const FramingDisplay display(OnWeston ? FramingDisplay::Kind::Wayland
+                                          : FramingDisplay::Kind::X11);
+    g_display = &display;
+    if (display.isRunning()) {
+        // The platform a user's session leaves to Quenor to choose, as main does.
+        qunsetenv("QT_QPA_PLATFORM");
+        ChoosePlatform(argc, argv);
+        if (!OnWeston)
+            qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     QApplication app(argc, argv);
+    NameApplication();
     TestWindowManager test;
     return QTest::qExec(&test, argc, argv);
 }

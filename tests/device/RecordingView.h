@@ -10,13 +10,13 @@ class RecordingView final : public ConnectionView
 public:
     void showConnected(int port) override
     {
-        caption = ConnectedCaption(port);
+        caption = connectedCaption(port);
         transfersEnabled = true;
         calls.append(caption);
     }
     void showNotConnected() override
     {
-        caption = NotConnectedCaption();
+        caption = notConnectedCaption();
         transfersEnabled = false;
         calls.append(caption);
     }

@@ -22,6 +22,8 @@ private slots:
     void scan_highestAnsweringPortWins_data();
     void scan_highestAnsweringPortWins();
     void wrongIdentity_notFound();
+    void replyInPieces_found_data();
+    void replyInPieces_found();
     void storedCommPort_data();
     void storedCommPort();
     void searchAgain_samePort_staysConnected();
@@ -60,9 +62,9 @@ EmulatedInstrument &TestDeviceSearch::addInstrument(int port, const QByteArray &
 
 void TestDeviceSearch::captions()
 {
-    QCOMPARE(ConnectionView::ConnectedCaption(7), QStringLiteral("Quenor - connected on COM7"));
-    QCOMPARE(ConnectionView::ConnectedCaption(16), QStringLiteral("Quenor - connected on COM16"));
-    QCOMPARE(ConnectionView::NotConnectedCaption(), QStringLiteral("Quenor - not connected."));
+    QCOMPARE(ConnectionView::connectedCaption(7), QStringLiteral("Quenor - connected on COM7"));
+    QCOMPARE(ConnectionView::connectedCaption(16), QStringLiteral("Quenor - connected on COM16"));
+    QCOMPARE(ConnectionView::notConnectedCaption(), QStringLiteral("Quenor - not connected."));
 }
 
 void TestDeviceSearch::noSavedPortNoInstrument_notConnectedAndNothingStored()
@@ -70,7 +72,7 @@ void TestDeviceSearch::noSavedPortNoInstrument_notConnectedAndNothingStored()
     SerialLink link(SearchPeriod);
     RecordingView view;
     ConnectDevice(link, view);
-    QCOMPARE(view.calls, QStringList{ConnectionView::NotConnectedCaption()});
+    QCOMPARE(view.calls, QStringList{ConnectionView::notConnectedCaption()});
     QVERIFY(!view.transfersEnabled);
     QVERIFY(!link.isOpen());
     QVERIFY(!AppSettings::Open().contains(AppSettings::CommPort));
@@ -81,7 +83,7 @@ void TestDeviceSearch::savedPortAnswers_connectsAndStaysOpen()
     EmulatedInstrument &instrument = addInstrument(3);
     StoreCommPort(QStringLiteral("3"));
     SerialLink link(SearchPeriod);
-    link.ApplyLineSettings();
+    link.applyLineSettings();
     RecordingView view;
     ConnectDevice(link, view);
 
@@ -105,7 +107,7 @@ void TestDeviceSearch::savedPortSilent_noScan()
     RecordingView view;
     ConnectDevice(link, view);
 
-    QCOMPARE(view.calls, QStringList{ConnectionView::NotConnectedCaption()});
+    QCOMPARE(view.calls, QStringList{ConnectionView::notConnectedCaption()});
     QVERIFY(!link.isOpen());
     QCOMPARE(StoredCommPort(), QStringLiteral("3"));
     QTRY_COMPARE(silent.model.requests().size(), 6);
@@ -133,7 +135,7 @@ void TestDeviceSearch::scan_highestAnsweringPortWins()
     RecordingView view;
     ConnectDevice(link, view);
 
-    QCOMPARE(view.calls, QStringList{ConnectionView::ConnectedCaption(found)});
+    QCOMPARE(view.calls, QStringList{ConnectionView::connectedCaption(found)});
     QCOMPARE(StoredCommPort(), QString::number(found));
     QVERIFY(link.isOpen());
     QCOMPARE(link.portNumber(), found);
@@ -151,9 +153,39 @@ void TestDeviceSearch::wrongIdentity_notFound()
     SerialLink link(SearchPeriod);
     RecordingView view;
     ConnectDevice(link, view);
-    QCOMPARE(view.calls, QStringList{ConnectionView::NotConnectedCaption()});
+    QCOMPARE(view.calls, QStringList{ConnectionView::notConnectedCaption()});
     QCOMPARE(other.model.requests().size(), 1);
     QVERIFY(!AppSettings::Open().contains(AppSettings::CommPort));
+}
+
+void TestDeviceSearch::replyInPieces_found_data()
+{
+    QTest::addColumn<bool>("savedPort");
+    QTest::addColumn<int>("chunk");
+
+    // As a USB adapter delivers it at 9600 baud: the identity comes in several reads.
+    QTest::newRow("scanned, single bytes") << false << 1;
+    QTest::newRow("scanned, pieces of 4") << false << 4;
+    QTest::newRow("the saved port, single bytes") << true << 1;
+}
+
+void TestDeviceSearch::replyInPieces_found()
+{
+    QFETCH(bool, savedPort);
+    QFETCH(int, chunk);
+    EmulatedInstrument &instrument = addInstrument(9);
+    instrument.pty.setSplitReplies(chunk);
+    instrument.pty.setSplitGap(2);
+    if (savedPort)
+        StoreCommPort(QStringLiteral("9"));
+    SerialLink link(SearchPeriod);
+    link.applyLineSettings();
+    RecordingView view;
+    ConnectDevice(link, view);
+
+    QCOMPARE(view.calls, QStringList{ConnectionView::connectedCaption(9)});
+    QCOMPARE(instrument.model.requests().size(), 1);
+    QVERIFY(link.isOpen());
 }
 
 void TestDeviceSearch::storedCommPort_data()
@@ -190,8 +222,8 @@ void TestDeviceSearch::storedCommPort()
     SerialLink link(SearchPeriod);
     RecordingView view;
     ConnectDevice(link, view);
-    QCOMPARE(view.caption, connectedOn ? ConnectionView::ConnectedCaption(connectedOn)
-                                       : ConnectionView::NotConnectedCaption());
+    QCOMPARE(view.caption, connectedOn ? ConnectionView::connectedCaption(connectedOn)
+                                       : ConnectionView::notConnectedCaption());
     QCOMPARE(StoredCommPort(), connectedOn ? QString::number(connectedOn) : stored);
 }
 
@@ -202,13 +234,13 @@ void TestDeviceSearch::searchAgain_samePort_staysConnected()
     EmulatedInstrument &instrument = addInstrument(1);
     StoreCommPort(QStringLiteral("1"));
     SerialLink link(SearchPeriod);
-    link.ApplyLineSettings();
+    link.applyLineSettings();
     RecordingView view;
     ConnectDevice(link, view);
     QVERIFY(link.isOpen());
 
     ConnectDevice(link, view);
-    QCOMPARE(view.calls, QStringList(2, ConnectionView::ConnectedCaption(1)));
+    QCOMPARE(view.calls, QStringList(2, ConnectionView::connectedCaption(1)));
     QVERIFY(link.isOpen());
     QCOMPARE(link.portNumber(), 1);
     QCOMPARE(StoredCommPort(), QStringLiteral("1"));
@@ -220,7 +252,7 @@ void TestDeviceSearch::searchDuringSearch_doesNothing()
     addInstrument(2);
     EmulatedInstrument &silent = addInstrument(3, "4173-528", true);
     SerialLink link(SilentSearchPeriod);
-    link.ApplyLineSettings();
+    link.applyLineSettings();
     RecordingView view;
 
     // A second search asked for while COM3 is probed, as OK on COM2 would.
@@ -297,8 +329,8 @@ void TestDeviceSearch::scan_portsSideBySide()
     RecordingView view;
     ConnectDevice(link, view);
 
-    QCOMPARE(view.caption, found ? ConnectionView::ConnectedCaption(found)
-                                 : ConnectionView::NotConnectedCaption());
+    QCOMPARE(view.caption, found ? ConnectionView::connectedCaption(found)
+                                 : ConnectionView::notConnectedCaption());
     QCOMPARE(link.isOpen(), found != 0);
     if (found)
         QCOMPARE(link.portNumber(), found);
@@ -308,7 +340,7 @@ void TestDeviceSearch::scan_portsSideBySide()
         const int opens = instrument->pty.hostOpens();
         if (opens < 0)
             continue;
-        const bool connected = found && instrument->path() == SerialLink::PortName(found);
+        const bool connected = found && instrument->path() == SerialLink::portName(found);
         QCOMPARE(opens, connected ? 1 : 0);
     }
 }

@@ -1,8 +1,8 @@
 #include "PortFixture.h"
 
-#include "device/CommandTransaction.h"
 #include "device/DeviceMemory.h"
 #include "device/SerialLink.h"
+#include "device/core/CommandTransaction.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -76,7 +76,7 @@ bool TestSerialLink::connectTo(SerialLink &link, EmulatedInstrument &instrument,
     if (!instrument.open())
         return false;
     MapPort(port, instrument.path());
-    link.ApplyLineSettings();
+    link.applyLineSettings();
     link.setPortNumber(port);
     return link.OpenPort();
 }
@@ -127,18 +127,18 @@ void TestSerialLink::portName_defaultsAndSetting()
     QFETCH(int, port);
     QFETCH(QString, name);
     AppSettings::Open().remove(AppSettings::PortKey(port));
-    QCOMPARE(SerialLink::PortName(port), name);
+    QCOMPARE(SerialLink::portName(port), name);
 #ifndef Q_OS_WIN
     const QString path = QStringLiteral("/dev/serial/by-id/usb-adapter-%1").arg(port);
     MapPort(port, path);
-    QCOMPARE(SerialLink::PortName(port), path);
+    QCOMPARE(SerialLink::portName(port), path);
 #endif
 }
 
 void TestSerialLink::openPort_missingPathFails()
 {
     SerialLink link(Period);
-    link.ApplyLineSettings();
+    link.applyLineSettings();
     link.setPortNumber(7);
     QVERIFY(!link.OpenPort());
     QVERIFY(!link.isOpen());
@@ -225,7 +225,7 @@ void TestSerialLink::sendCommand_silentInstrument_sixSendsThenTimeoutResult()
 void TestSerialLink::sendCommand_closedPort_endsAsSilent()
 {
     SerialLink link(Period);
-    link.ApplyLineSettings();
+    link.applyLineSettings();
     link.SendCommand("F1");
     QCOMPARE(link.ReplyText(), QByteArray("?1F100000000"));
     QVERIFY(!link.isWaiting());
@@ -239,7 +239,7 @@ void TestSerialLink::sendCommand_closedPort_endsAsSilent()
 void TestSerialLink::sendCommand_portOpenedDuringWait_getsNoLine()
 {
     SerialLink link(Period);
-    link.ApplyLineSettings();
+    link.applyLineSettings();
     EmulatedInstrument instrument;
     QVERIFY(instrument.open());
     MapPort(1, instrument.path());

@@ -101,7 +101,7 @@ void TestServiceConsole::cleanup()
 void TestServiceConsole::startConsole(int period)
 {
     m_link = std::make_unique<SerialLink>(period);
-    m_link->ApplyLineSettings();
+    m_link->applyLineSettings();
     m_link->setPortNumber(1);
     QVERIFY(m_link->OpenPort());
     m_console = std::make_unique<ServiceConsole>(*m_host->panel, *m_link, *m_dialogs);

@@ -62,7 +62,7 @@ void TestSettingsDialog::init()
     QVERIFY(m_dir.isValid());
     IsolatePorts(m_dir);
     m_link = std::make_unique<SerialLink>(SearchPeriod);
-    m_link->ApplyLineSettings();
+    m_link->applyLineSettings();
     m_view.calls.clear();
     m_view.caption = QStringLiteral("Quenor");
     m_dialogs.clear();
@@ -195,7 +195,7 @@ void TestSettingsDialog::findDevice_afterFailedSavedPort_findsAndSelects()
     StoreCommPort(QStringLiteral("3"));
     openDialog();
     QTest::mouseClick(button(QStringLiteral("cmdOK")), Qt::LeftButton);
-    QCOMPARE(m_view.calls, QStringList{ConnectionView::NotConnectedCaption()});
+    QCOMPARE(m_view.calls, QStringList{ConnectionView::notConnectedCaption()});
     QCOMPARE(instrument.model.requests().size(), 0);
     QCOMPARE(StoredCommPort(), QStringLiteral("3"));
 
@@ -250,13 +250,13 @@ void TestSettingsDialog::findDevice_nothingFound_tellsTheUser()
     QVERIFY(find->isEnabled());
     QCOMPARE(StoredCommPort(), QStringLiteral("0"));
     QCOMPARE(cbComm()->currentIndex(), 6); // the selection is left as it was
-    QCOMPARE(m_view.calls, QStringList{ConnectionView::NotConnectedCaption()});
+    QCOMPARE(m_view.calls, QStringList{ConnectionView::notConnectedCaption()});
 }
 
 void TestSettingsDialog::useShortPeriod()
 {
     m_link = std::make_unique<SerialLink>(SilentSearchPeriod);
-    m_link->ApplyLineSettings();
+    m_link->applyLineSettings();
 }
 
 void TestSettingsDialog::tryToInterrupt(int otherIndex)
@@ -335,7 +335,7 @@ void TestSettingsDialog::ok_cancelCloseAndSearchDuringItsSearch_ignored()
     QTest::mouseClick(button(QStringLiteral("cmdOK")), Qt::LeftButton);
 
     QVERIFY(tried);
-    QCOMPARE(m_view.calls, QStringList{ConnectionView::NotConnectedCaption()});
+    QCOMPARE(m_view.calls, QStringList{ConnectionView::notConnectedCaption()});
     QCOMPARE(StoredCommPort(), QStringLiteral("3"));
     QVERIFY(!m_link->isOpen());
     QTRY_COMPARE(silent.model.requests().size(), 6);

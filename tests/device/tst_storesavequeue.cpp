@@ -48,7 +48,7 @@ void TestStoreSaveQueue::saves_inOrder_asTheStoreWasWhenAsked()
     ProgramStore store = StoreIn(folder);
     StoreSaveQueue saves;
 
-    store.Reagents[7] = FitName("Xylene", false);
+    store.SettledReagents[7] = FitName("Xylene", false);
     saves.save(store, 0);
     for (int p = 1; p <= 20; ++p) {
         store.Programs[p].Name = FitName("Program " + QByteArray::number(p), false);
@@ -56,7 +56,7 @@ void TestStoreSaveQueue::saves_inOrder_asTheStoreWasWhenAsked()
     }
     // Changed after the save was asked for: not what is saved.
     store.Programs[20].Name = FitName("Later", false);
-    store.Reagents[7] = FitName("Later", false);
+    store.SettledReagents[7] = FitName("Later", false);
     QString error;
     QVERIFY(saves.finish(&error));
     QVERIFY(error.isEmpty());

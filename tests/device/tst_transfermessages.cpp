@@ -20,6 +20,8 @@ private slots:
     void items();
     void report_data();
     void report();
+    void whatWasSaved_data();
+    void whatWasSaved();
 };
 
 void TestTransferMessages::timeLeft_data()
@@ -92,6 +94,55 @@ void TestTransferMessages::report()
     QFETCH(Cause, cause);
     QFETCH(QString, text);
     QCOMPARE(WholeTransferReport(direction, ending, reagents, programs, cause), text);
+}
+
+void TestTransferMessages::whatWasSaved_data()
+{
+    QTest::addColumn<Direction>("direction");
+    QTest::addColumn<int>("reagents");
+    QTest::addColumn<bool>("namesSaved");
+    QTest::addColumn<int>("programs");
+    QTest::addColumn<int>("programsSaved");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("read: the names' save failed")
+        << Direction::Read << 200 << false << 0 << 0
+        << u"Quenor.ini has not been changed: the reagent names are only in this PC's memory."_s;
+    QTest::newRow("read: some names, their save failed")
+        << Direction::Read << 57 << false << 0 << 0
+        << u"Quenor.ini has not been changed: reagent names 001 to 057 are only in this PC's "
+           "memory."_s;
+    QTest::newRow("read: program 4's save failed, found after program 5")
+        << Direction::Read << 200 << true << 5 << 3
+        << u"Quenor.ini holds the reagent names and programs 01 to 03 as read; programs 04 to 05 "
+           "are only in this PC's memory."_s;
+    QTest::newRow("read: program 1's save failed at the end of a cancel")
+        << Direction::Read << 200 << true << 1 << 0
+        << u"Quenor.ini holds the reagent names as read; program 01 is only in this PC's "
+           "memory."_s;
+    QTest::newRow("send: program 3's save failed, found after program 4")
+        << Direction::Send << 200 << true << 4 << 2
+        << u"Quenor.ini holds the reagent names and programs 01 to 02 as sent; programs 03 to 04 "
+           "are on the Quenor, but Quenor.ini still holds them as before."_s;
+    QTest::newRow("send: the last program's save failed")
+        << Direction::Send << 200 << true << 99 << 98
+        << u"Quenor.ini holds the reagent names and programs 01 to 98 as sent; program 99 is on "
+           "the Quenor, but Quenor.ini still holds it as before."_s;
+    QTest::newRow("send: name 1, its save failed")
+        << Direction::Send << 1 << false << 0 << 0
+        << u"Quenor.ini has not been changed: reagent name 001 is on the Quenor, but Quenor.ini "
+           "still holds it as before."_s;
+}
+
+void TestTransferMessages::whatWasSaved()
+{
+    QFETCH(Direction, direction);
+    QFETCH(int, reagents);
+    QFETCH(bool, namesSaved);
+    QFETCH(int, programs);
+    QFETCH(int, programsSaved);
+    QFETCH(QString, text);
+    QCOMPARE(WhatWasSaved(direction, reagents, namesSaved, programs, programsSaved), text);
 }
 
 QTEST_GUILESS_MAIN(TestTransferMessages)

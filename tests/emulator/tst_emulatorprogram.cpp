@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +48,17 @@ public:
     QProcess process;
 };
 
+// What the program prints for --help, ending with success; empty otherwise.
+QByteArray Help()
+{
+    QProcess process;
+    process.start(Program, {u"--help"_s});
+    if (!process.waitForFinished(Patience) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
 // One request and what came back over a serial port opened on path, up to the
 // CR that ends a reply; empty when nothing came within waitMs.
 QByteArray Exchange(const QString &path, const QByteArray &request, int waitMs = Patience)
@@ -76,6 +88,7 @@ class EmulatorProgramTest : public QObject
 
 private slots:
     void help_describesTheOptions();
+    void help_describesEverySwitchTheReadmeNames();
     void serve_answersSeededMemoryAndEndsCleanlyOnSignal_data();
     void serve_answersSeededMemoryAndEndsCleanlyOnSignal();
     void options_changeHowTheInstrumentAnswers_data();
@@ -87,16 +100,40 @@ private slots:
 
 void EmulatorProgramTest::help_describesTheOptions()
 {
-    QProcess process;
-    process.start(Program, {u"--help"_s});
-    QVERIFY(process.waitForFinished(Patience));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 0);
-    const QByteArray help = process.readAllStandardOutput();
+    const QByteArray help = Help();
+    QVERIFY(!help.isEmpty());
     for (const char *option : {"--seed", "--pace", "--link", "--silent", "--identity", "--echo",
                                "--delay", "--noise", "--garble", "--wrong-address", "--wrong-value",
                                "--answer-after-resends", "--silent-after", "--vanish-after"})
         QVERIFY2(help.contains(option), option);
+}
+
+// The switches the README's section on the emulator names (its table of
+// faults among them) stay true to the program, whose --help is also its
+// manual page.
+void EmulatorProgramTest::help_describesEverySwitchTheReadmeNames()
+{
+    const QString help = QString::fromLocal8Bit(Help());
+    QVERIFY(!help.isEmpty());
+    QFile readme(QStringLiteral(QUENOR_README));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    // The section on trying Quenor with the emulator, up to the next section.
+    const QString readmeText = QString::fromUtf8(readme.readAll());
+    const qsizetype from = readmeText.indexOf(u"## Trying it without an instrument"_s);
+    QVERIFY(from >= 0);
+    const QString text = readmeText.mid(from, readmeText.indexOf(u"\n## "_s, from + 1) - from);
+    static const QRegularExpression switchInCode(u"`(--[a-z][a-z-]*)[ `]"_s);
+    QStringList named;
+    for (const QRegularExpressionMatch &match : switchInCode.globalMatch(text))
+        named.append(match.captured(1));
+    named.removeDuplicates();
+    // "--seed", "--link", the fault table and more: the README does name them.
+    QVERIFY2(named.size() >= 8, qPrintable(named.join(u' ')));
+    for (const QString &option : named) {
+        const QRegularExpression inHelp(u"\\s"_s + QRegularExpression::escape(option) +
+                                        u"[\\s,]"_s);
+        QVERIFY2(inHelp.match(help).hasMatch(), qPrintable(option));
+    }
 }
 
 void EmulatorProgramTest::serve_answersSeededMemoryAndEndsCleanlyOnSignal_data()

@@ -53,6 +53,7 @@ private slots:
     void seedFromIni_placesProgramsAndReagents();
     void seedFromIni_lmProgramHoldsEmptyTail();
     void seedFromIni_absentProgramIsUnnamedEm();
+    void seedFromIni_blankNamedProgram_keepsItsSteps();
     void seedFromIni_unreadableFile_returnsFalseAndKeepsMemory();
     void setProgram_programAt_roundTrip();
     void addresses_ofFirstAndLastProgramAndReagent();
@@ -366,6 +367,20 @@ void InstrumentModelTest::seedFromIni_absentProgramIsUnnamedEm()
     QCOMPARE(model.byteAt(p1 + 149), quint8(1));
     for (int v = 1; v <= 24; ++v)
         QCOMPARE(model.bytesAt(p1 + 17 + (v - 1) * 5, 5), QByteArray("\x01\0\0\0\0", 5));
+}
+
+void InstrumentModelTest::seedFromIni_blankNamedProgram_keepsItsSteps()
+{
+    InstrumentModel model;
+    QVERIFY(model.seedFromIni(DataFolder + u"/Seed.ini"_s));
+    // Program 5 has a blank name, yet steps: the instrument holds them as its section says.
+    const int p5 = 8192 + 4 * 150;
+    QCOMPARE(model.bytesAt(p5, 13), QByteArray(13, ' '));
+    QCOMPARE(model.bytesAt(p5 + 13, 4), QByteArray("\0\0\0\x5f", 4)); // 95
+    QCOMPARE(model.byteAt(p5 + 149), quint8(0));                      // LM
+    QCOMPARE(model.bytesAt(p5 + 17, 5), QByteArray("\x04\x82\x01\x23\x28", 5));
+    // Its keys not in the section are the empty program's.
+    QCOMPARE(model.bytesAt(p5 + 17 + 5, 5), QByteArray("\x01\0\0\0\0", 5));
 }
 
 void InstrumentModelTest::seedFromIni_unreadableFile_returnsFalseAndKeepsMemory()

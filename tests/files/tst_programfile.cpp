@@ -248,6 +248,9 @@ void TestProgramFile::read_brokenFile_givesNothing_data()
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("not an ini file") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
     QTest::newRow("section under another name") << FileText("[Programs]", sound);
+    // Sound but for its size: a program file is about 3 KB.
+    QTest::newRow("over 1 MiB") << FileText("[Program]", sound) + ';' +
+                                       QByteArray(MaxProgramFileSize, 'x') + "\r\n";
     for (const QByteArray &key :
          {QByteArray("Name"), QByteArray("Duration"), QByteArray("Type"), QByteArray("V01Reagent"),
           QByteArray("V13Pause"), QByteArray("V24Temp")}) {

@@ -154,13 +154,13 @@ void TestProgramFileCommands::exportThenImport_copiesProgram12Into40()
     QCOMPARE(program40.Duration, program12.Duration);
     for (int v = 1; v <= 24; ++v)
         QCOMPARE(program40.Vials[v], program12.Vials[v]);
-    // The window shows the program as imported, and the import is no unsaved edit.
+    // The window shows the program as imported, an unsent change like an edit.
     QCOMPARE(m_f->find<QGroupBox>("frameProgram")->title(), u"Program 40"_s);
     QCOMPARE(m_f->text("txtProgramName"), u"Routine 12h"_s);
     QCOMPARE(m_f->lines("lsVials").size(), 12);
     QCOMPARE(m_f->store().Programs[12], program12);
-    QVERIFY(!IsChanged(m_f->store(), 40));
-    QCOMPARE(ChangedPrograms(m_f->store()), QList<int>());
+    QVERIFY(IsChanged(m_f->store(), 40));
+    QCOMPARE(ChangedPrograms(m_f->store()), QList<int>{40});
     QCOMPARE(FileBytes(storeFileName()), m_storeFile);
 }
 

@@ -405,7 +405,7 @@ void TestLanzo::warning_exclamationWithOkAndPlainText()
     });
     poll.start(10);
 
-    FrmLanzo::ShowWarning(nullptr, u"<b>C:\\Setup</b>"_s);
+    FrmLanzo::showWarning(nullptr, u"<b>C:\\Setup</b>"_s);
 
     QCOMPARE(icon, QMessageBox::Warning);
     QCOMPARE(title, u"Quenor - Installation"_s);

@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 // The print dialog on its own: layout, the remembered logo and comment, the
@@ -37,6 +41,7 @@ private slots:
     void keys_escapeCancels();
     void load_firstUse();
     void load_rememberedLogoAndComment();
+    void load_rememberedLogoGone_droppedSilently_data();
     void load_rememberedLogoGone_droppedSilently();
     void logoGuard_noPicture_uncheckedWithMessageEachClick();
     void openLogo_outcomes_data();
@@ -287,9 +292,27 @@ void TestFrmPrint::load_rememberedLogoAndComment()
     QCOMPARE(m_dialogs.shown().size(), 0);
 }
 
+void TestFrmPrint::load_rememberedLogoGone_droppedSilently_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("missing") << u"missing"_s;
+    QTest::newRow("a folder") << u"folder"_s;
+#ifdef Q_OS_UNIX
+    // Opened, a FIFO would wait for a writer: the dialog would never open.
+    QTest::newRow("a FIFO") << u"fifo"_s;
+#endif
+}
+
 void TestFrmPrint::load_rememberedLogoGone_droppedSilently()
 {
+    QFETCH(QString, what);
     const QString gone = m_dir->filePath(u"gone.bmp"_s);
+    if (what == u"folder"_s)
+        QVERIFY(QDir().mkdir(gone));
+#ifdef Q_OS_UNIX
+    if (what == u"fifo"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(gone).constData(), 0600), 0);
+#endif
     AppSettings::Open().setValue(AppSettings::LogoPicture, gone);
     FrmPrint &dialog = load();
     QVERIFY(!find<QCheckBox>("chk0")->isChecked());

@@ -53,7 +53,7 @@ class ProgramView final : public CurrentProgramView
 public:
     int current = 5;
     int CurrentProgramNumber() const override { return current; }
-    void txtReadProgram_Change() override {}
+    void showCurrentProgram() override {}
 };
 
 // Acts on the print dialog once it is shown modally; act must close it.
@@ -261,7 +261,7 @@ void TestPrintJob::print_noPrinter_messageAndDialogKeptAsLeft()
         Control<QPlainTextEdit>(dialog, "txtComment")->setPlainText(u"left like this"_s);
         Click(dialog, "cmdPrint");
     });
-    commands.mnPrint_Click();
+    commands.print();
     QCOMPARE(dialogs.shown().size(), 1);
     const ScriptedDialogs::Shown &error = dialogs.last();
     QCOMPARE(error.title, u"Printer Error."_s);
@@ -282,7 +282,7 @@ void TestPrintJob::print_noPrinter_messageAndDialogKeptAsLeft()
         comment = Control<QPlainTextEdit>(dialog, "txtComment")->toPlainText();
         Click(dialog, "cmdCancel");
     });
-    commands.mnPrint_Click();
+    commands.print();
     QCOMPARE(first, u"5"_s);
     QCOMPARE(last, u"9"_s);
     QCOMPARE(comment, u"left like this"_s);
@@ -303,7 +303,7 @@ void TestPrintJob::print_setupToPdf_printsAndUnloads()
         Click(dialog, "cmdSetup");
         Click(dialog, "cmdPrint");
     });
-    commands.mnPrint_Click();
+    commands.print();
     QVERIFY(dialogs.scriptFinished());
     QCOMPARE(dialogs.shown().size(), 1); // the printer dialog, no message
     QVERIFY(!commands.dialog());
@@ -328,7 +328,7 @@ void TestPrintJob::preview_showsThePagesAsTheyPrint()
         Control<QLineEdit>(dialog, "txtProgramID1")->setText(u"2"_s);
         Click(dialog, "cmdPrint");
     });
-    commands.mnPrintPreview_Click();
+    commands.printPreview();
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().kind, ScriptedDialogs::Kind::PrintPreview);
     QVERIFY(!commands.dialog());
@@ -358,7 +358,7 @@ void TestPrintJob::preview_reportCannotBeDrawn_messageAndNoPreview()
     store.Programs[5].Vials[2].Reagent = 0;
     PrintCommands commands(store, dialogs, view, nullptr);
     WhenDialogShown([](FrmPrint &dialog) { Click(dialog, "cmdPrint"); });
-    commands.mnPrintPreview_Click();
+    commands.printPreview();
     QCOMPARE(dialogs.shown().size(), 1);
     QCOMPARE(dialogs.last().text, u"Unknown Printer Error."_s);
     QVERIFY(commands.dialog()); // kept, hidden, as after a failed print

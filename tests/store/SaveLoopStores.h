@@ -18,6 +18,7 @@ inline ProgramStore SaveLoopStore(bool otherReagents, bool otherProgram)
     for (int r = 1; r <= ReagentCount; ++r)
         store.Reagents[r] =
             FitName((otherReagents ? "Other " : "Reagent ") + PadNumber(r, 3), false);
+    store.SettledReagents = store.Reagents;
     if (otherProgram) {
         ProgramRecord &program = store.Programs[5];
         program.Name = FitName("Changed 5", false);

@@ -94,7 +94,7 @@ void TestFileAccess::replace_whileAnotherProgramHoldsTheFile()
     QVERIFY(reader.isOpen());
 
     QString error;
-    const bool replaced = FileAccess::Disk().replace(path, "[a]\r\nk=new\r\n", &error);
+    const bool replaced = FileAccess::disk().replace(path, "[a]\r\nk=new\r\n", &error);
 
     // Not without the reader's leave; with it, whether the file may be replaced
     // under an open handle depends on the Windows version (and Wine refuses).
@@ -126,7 +126,7 @@ void TestFileAccess::read_whileAnotherProgramDeniesReading()
 
     QByteArray data = "<untouched>";
     QString error;
-    QCOMPARE(FileAccess::Disk().read(path, data, &error), FileAccess::ReadResult::Unreadable);
+    QCOMPARE(FileAccess::disk().read(path, data, &error), FileAccess::ReadResult::Unreadable);
     QVERIFY(!error.isEmpty());
     QCOMPARE(data, QByteArray("<untouched>"));
 #endif
@@ -151,7 +151,7 @@ void TestFileAccess::syncFolder()
     QFETCH(bool, synced);
     QTemporaryDir dir;
     const QString folder = folderExists ? dir.path() : dir.filePath(u"gone"_s);
-    QCOMPARE(FileAccess::Disk().syncFolder(folder + u"/Quenor.ini"_s), synced);
+    QCOMPARE(FileAccess::disk().syncFolder(folder + u"/Quenor.ini"_s), synced);
 }
 
 QTEST_GUILESS_MAIN(TestFileAccess)

@@ -271,7 +271,7 @@ void TestIniFile::writeString_newFile_hasNoBlankLinesAndCrLf()
         QCOMPARE(ini.WriteString("k2", "v2"), 0);
         ini.setSectionName("B");
         QCOMPARE(ini.WriteString("k", "v"), 0);
-        QVERIFY(ini.Flush());
+        QVERIFY(ini.flush());
     }
     QCOMPARE(contents(path), QByteArray("[A]\r\nk1=v1\r\nk2=v2\r\n[B]\r\nk=v\r\n"));
 }
@@ -281,7 +281,7 @@ void TestIniFile::writeString_existingKey_replacedInPlaceKeepingItsSpelling()
     const QString path = writeFixture("[S]\nName = old \nother=1\n");
     IniFile ini(path, "s");
     QCOMPARE(ini.WriteString("NAME", "new"), 0);
-    QVERIFY(ini.Flush());
+    QVERIFY(ini.flush());
     QCOMPARE(contents(path), QByteArray("[S]\r\nName=new\r\nother=1\r\n"));
 }
 
@@ -291,7 +291,7 @@ void TestIniFile::writeString_newKey_goesAfterLastNonBlankLineOfSection()
     IniFile ini(path, "a");
     ini.WriteString("z", "3");
     ini.WriteString("w", "4");
-    QVERIFY(ini.Flush());
+    QVERIFY(ini.flush());
     QCOMPARE(contents(path),
              QByteArray("[a]\r\nx=1\r\n; note\r\nz=3\r\nw=4\r\n\r\n\r\n[b]\r\ny=2\r\n"));
 
@@ -305,7 +305,7 @@ void TestIniFile::writeString_newSection_goesAtEndAndOtherLinesStay()
     const QString path = writeFixture("; made by hand\n\n[Keep]\nUnknown = kept as is  \n");
     IniFile ini(path, "Program05");
     ini.WriteString("Name", "Fixation     ");
-    QVERIFY(ini.Flush());
+    QVERIFY(ini.flush());
     QCOMPARE(contents(path), QByteArray("; made by hand\r\n\r\n[Keep]\r\nUnknown = kept as is  \r\n"
                                         "[Program05]\r\nName=Fixation     \r\n"));
 }
@@ -316,7 +316,7 @@ void TestIniFile::writeString_duplicateSections_writesIntoFirst()
     IniFile ini(path, "A");
     ini.WriteString("k", "9");
     ini.WriteString("n", "new");
-    QVERIFY(ini.Flush());
+    QVERIFY(ini.flush());
     QCOMPARE(contents(path), QByteArray("[a]\r\nk=9\r\nn=new\r\n[A]\r\nk=2\r\n"));
 }
 
@@ -328,7 +328,7 @@ void TestIniFile::writeString_sameValue_leavesFileUntouched()
     ini.WriteString("K", "1");
     ini.WriteString("name", "Water   ");
     QVERIFY(!ini.hasPendingWrites());
-    QVERIFY(ini.Flush());
+    QVERIFY(ini.flush());
     QCOMPARE(contents(path), original);
 }
 
@@ -337,7 +337,7 @@ void TestIniFile::writeString_valueWhiteSpace_leadingDroppedTrailingKept()
     const QString path = m_dir->filePath(QStringLiteral("ws.ini"));
     IniFile ini(path, "a");
     ini.WriteString("k", "  \tabc  ");
-    QVERIFY(ini.Flush());
+    QVERIFY(ini.flush());
     QCOMPARE(contents(path), QByteArray("[a]\r\nk=abc  \r\n"));
 
     IniFile reread(path, "a");
@@ -351,7 +351,7 @@ void TestIniFile::writeString_emptyValue_writesKeyWithEmptyValue()
     const QString path = m_dir->filePath(QStringLiteral("empty.ini"));
     IniFile ini(path, "a");
     QCOMPARE(ini.WriteString("k", ""), 0);
-    QVERIFY(ini.Flush());
+    QVERIFY(ini.flush());
     QCOMPARE(contents(path), QByteArray("[a]\r\nk=\r\n"));
 }
 
@@ -362,7 +362,7 @@ void TestIniFile::writeString_lineBreaksAndNul_cannotBreakTheFile()
     IniFile ini(path, "a");
     ini.WriteString("Name", QByteArray("ab\r\n[x]\rc"));
     ini.WriteString("Zero", QByteArray("ok\0rest", 7));
-    QVERIFY(ini.Flush());
+    QVERIFY(ini.flush());
     QCOMPARE(contents(path), QByteArray("[a]\r\nName=ab  [x] c\r\nZero=ok\r\n"));
 }
 
@@ -384,7 +384,7 @@ void TestIniFile::flush_replacesWholeFileAndLeavesNoTemporaries()
     const QString path = writeFixture("[a]\r\nk=1\r\n", QStringLiteral("Quenor.ini"));
     IniFile ini(path, "a");
     ini.WriteString("k", "2");
-    QVERIFY(ini.Flush());
+    QVERIFY(ini.flush());
     QVERIFY(!ini.hasPendingWrites());
     QCOMPARE(contents(path), QByteArray("[a]\r\nk=2\r\n"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
@@ -395,7 +395,7 @@ void TestIniFile::flush_missingFolder_reportsFailure()
 {
     IniFile ini(m_dir->filePath(QStringLiteral("no/such/folder/Quenor.ini")), "a");
     QCOMPARE(ini.WriteString("k", "v"), 0); // the code says nothing about the disk...
-    QVERIFY(!ini.Flush());                  // ...the flush does
+    QVERIFY(!ini.flush());                  // ...the flush does
     QVERIFY(ini.hasPendingWrites());
 }
 
@@ -411,7 +411,7 @@ void TestIniFile::flush_existingButUnreadable_isNeverOverwritten()
     QByteArray value = "<old>";
     QCOMPARE(ini.ReadString("R001", value), int(IniFile::ReadNoFile));
     QCOMPARE(ini.WriteString("R002", "Xylene"), 0);
-    QVERIFY(!ini.Flush());
+    QVERIFY(!ini.flush());
     QVERIFY(ini.hasPendingWrites());
     QCOMPARE(contents(path), original);
 }
@@ -423,7 +423,7 @@ void TestIniFile::flush_folderInPlaceOfFile_isNeverReplaced()
     IniFile ini(path, "a");
     QVERIFY(!ini.FileOk());
     ini.WriteString("k", "v");
-    QVERIFY(!ini.Flush());
+    QVERIFY(!ini.flush());
     QVERIFY(QFileInfo(path).isDir());
 }
 
@@ -439,7 +439,7 @@ void TestIniFile::fifoInPlaceOfFile_readsAsUnreadableWithoutWaiting()
     QCOMPARE(ini.ReadString("R001", value), int(IniFile::ReadNoFile));
     QCOMPARE(value, QByteArray("<old>"));
     ini.WriteString("R001", "Water");
-    QVERIFY(!ini.Flush());
+    QVERIFY(!ini.flush());
     QVERIFY(!QFileInfo(path).isFile()); // still the FIFO
 #else
     QSKIP("FIFOs are a Unix matter");
@@ -453,11 +453,11 @@ void TestIniFile::flush_syncsTheFolderAfterTheRename()
     IniFile ini(path, "a", disk);
     ini.WriteString("k", "2");
     QVERIFY(disk.syncedPaths.isEmpty());
-    QVERIFY(ini.Flush());
+    QVERIFY(ini.flush());
     QCOMPARE(disk.syncedPaths, QStringList{path});
     QCOMPARE(disk.syncedContents, QByteArrayList{"[a]\r\nk=2\r\n"}); // renamed by then
 
-    QVERIFY(ini.Flush()); // nothing pending: nothing written, nothing flushed
+    QVERIFY(ini.flush()); // nothing pending: nothing written, nothing flushed
     QCOMPARE(disk.syncedPaths.size(), 1);
 }
 
@@ -493,7 +493,7 @@ void TestIniFile::byteOrderMark_readInItsEncodingWrittenBackWithout()
 
     // The save writes into that section, not into a second one at the end.
     ini.WriteString("R002", "Xylene");
-    QVERIFY(ini.Flush());
+    QVERIFY(ini.flush());
     QCOMPARE(contents(path), QByteArray("[Reagents]\r\nR001=Wasser \xE4\x80?\r\nR002=Xylene\r\n"
                                         "[Program01]\r\nName=Fix\r\n"));
 }
@@ -550,7 +550,7 @@ void TestIniFile::damagedFile_binaryGarbage_loadsWithoutCrash()
     QCOMPARE(ini.ReadString("R001", value), 0);
     QCOMPARE(value, QByteArray("Water"));
     QCOMPARE(ini.WriteString("R002", "Xylene"), 0);
-    QVERIFY(ini.Flush());
+    QVERIFY(ini.flush());
 
     IniFile reread(ini.FileName(), "Reagents");
     QCOMPARE(reread.ReadString("R002", value), 0);

@@ -51,6 +51,7 @@ private slots:
 
     void saveStore_program_writesSectionInOrder();
     void saveStore_reagents_writesAllTwoHundredNames();
+    void saveStore_reagents_keepsUnsentNamesOut();
     void saveStore_keepsOtherSectionsAndKeys();
     void saveStore_roundTrip_givesTheSameStore();
     void saveStore_unwritable_reportsFailure();
@@ -261,6 +262,7 @@ void TestStoreFile::loadStore_byteOrderMark_readsTheFirstSection()
 
     // The next save keeps one reagent section, now in Windows-1252.
     store.Reagents[3] = FitName("Xylene", false);
+    MarkReagentSettled(store, 3);
     QVERIFY(SaveStore(store, 0));
     const QByteArray text = storeFileContents();
     QVERIFY(text.startsWith("[Reagents]\r\nR001=Ethanol 96%  \r\nR002=Gr\xFCn         \r\n"
@@ -388,12 +390,31 @@ void TestStoreFile::saveStore_reagents_writesAllTwoHundredNames()
 {
     ProgramStore store = load();
     store.Reagents[3] = FitName("Formalin 4%", false);
+    MarkReagentSettled(store, 3);
     QVERIFY(SaveStore(store, 0));
     const QByteArray text = storeFileContents();
     // A blank name loses its leading white space like any value and reads back as 13 spaces.
     QVERIFY(text.startsWith("[Reagents]\r\nR001=\r\nR002=\r\nR003=Formalin 4%  \r\nR004=\r\n"));
     QVERIFY(text.endsWith("R200=\r\n"));
     QCOMPARE(text.count("\r\n"), 201);
+}
+
+void TestStoreFile::saveStore_reagents_keepsUnsentNamesOut()
+{
+    writeStoreFile("[Reagents]\r\nR001=Water\r\nR002=Xylene\r\n");
+    ProgramStore store = load();
+    QCOMPARE(ChangedReagents(store), QList<int>());
+    // Name 2 was sent, name 1's send failed: only name 2 reaches the file.
+    store.Reagents[1] = FitName("Never got it", false);
+    store.Reagents[2] = FitName("Paraffin", false);
+    MarkReagentSettled(store, 2);
+    QCOMPARE(ChangedReagents(store), QList<int>{1});
+    QVERIFY(SaveStore(store, 0));
+    const ProgramStore reloaded = load();
+    QCOMPARE(reloaded.Reagents[1], QByteArray("Water        "));
+    QCOMPARE(reloaded.Reagents[2], QByteArray("Paraffin     "));
+    // The name stays in memory, unsent.
+    QCOMPARE(store.Reagents[1], QByteArray("Never got it "));
 }
 
 void TestStoreFile::saveStore_keepsOtherSectionsAndKeys()
@@ -421,6 +442,7 @@ void TestStoreFile::saveStore_roundTrip_givesTheSameStore()
     }
     for (int n = 1; n <= ReagentCount; ++n)
         store.Reagents[n] = FitName("Reagent " + QByteArray::number(n), false);
+    store.SettledReagents = store.Reagents;
 
     for (int p = 1; p <= ProgramCount; ++p)
         QVERIFY(SaveStore(store, p));
@@ -468,6 +490,7 @@ void TestStoreFile::saveStore_writeFails_keepsOldFileByteForByte()
     ProgramStore store = load();
     store.Programs[1].Name = FitName("Old name", false);
     store.Reagents[1] = FitName("Old reagent", false);
+    MarkReagentSettled(store, 1);
     QVERIFY(SaveStore(store, 1));
     QVERIFY(SaveStore(store, 0));
     const QByteArray old = storeFileContents();
@@ -475,6 +498,7 @@ void TestStoreFile::saveStore_writeFails_keepsOldFileByteForByte()
 
     store.Programs[1].Name = FitName("New name", false);
     store.Reagents[1] = FitName("New reagent", false);
+    MarkReagentSettled(store, 1);
     {
         // Room for a few bytes only: the new file cannot be written.
         const FileSizeLimit fullDisk(64);

@@ -31,6 +31,8 @@ class TestStoreLocation : public QObject
 private slots:
     void storeFolder_data();
     void storeFolder();
+    void storeFolder_installedUnderUsr_data();
+    void storeFolder_installedUnderUsr();
     void folderWritable_data();
     void folderWritable();
     void folderWritable_leavesNothingBehind();
@@ -104,6 +106,42 @@ void TestStoreLocation::storeFolder()
     QCOMPARE(FileBytes(other), chosen == u"program" ? userBefore : besideBefore);
     if (chosen == u"program" && !fileInUserFolder)
         QVERIFY(!QFileInfo::exists(userFolder)); // nothing made in the user's folder
+}
+
+void TestStoreLocation::storeFolder_installedUnderUsr_data()
+{
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<bool>("installed");
+
+    QTest::newRow("/usr/bin") << u"/usr/bin"_s << true;
+    QTest::newRow("/usr/local/bin") << u"/usr/local/bin"_s << true;
+    QTest::newRow("/usr/lib/quenor") << u"/usr/lib/quenor"_s << true;
+    QTest::newRow("/usr itself") << u"/usr"_s << true;
+    QTest::newRow("/usr/ with a slash") << u"/usr/bin/"_s << true;
+    QTest::newRow("leaving /usr") << u"/usr/../home/lab/quenor"_s << false;
+    QTest::newRow("/opt") << u"/opt/quenor"_s << false;
+    QTest::newRow("a name beginning with usr") << u"/usrlocal/bin"_s << false;
+    QTest::newRow("a usr folder in the home") << u"/home/lab/usr/bin"_s << false;
+    QTest::newRow("the build tree") << u"/work/quenor/build/release/app"_s << false;
+    QTest::newRow("a Windows folder") << u"C:/Program Files/Quenor"_s << false;
+}
+
+// An installed program uses the user's folder even where it may write beside
+// itself, as root may under /usr; and nothing probes a folder under /usr.
+void TestStoreLocation::storeFolder_installedUnderUsr()
+{
+    QFETCH(QString, programFolder);
+    QFETCH(bool, installed);
+    const QString userFolder = u"/home/lab/.local/share/Quenor"_s;
+    QStringList probed;
+    const auto writable = [&probed](const QString &folder) {
+        probed.append(folder);
+        return true;
+    };
+    QCOMPARE(InstalledUnderUsr(programFolder), installed);
+    QCOMPARE(StoreFolder(programFolder, userFolder, writable),
+             installed ? userFolder : programFolder);
+    QCOMPARE(probed, installed ? QStringList() : QStringList{programFolder});
 }
 
 void TestStoreLocation::folderWritable_data()
