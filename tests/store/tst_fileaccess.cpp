@@ -50,6 +50,16 @@ QStringList FolderEntries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
+
+// Quenor.ini in dir, holding contents.
+QString WriteStoreFile(const QTemporaryDir &dir, const QByteArray &contents)
+{
+    const QString path = dir.filePath(u"Quenor.ini"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
 #endif
 
 } // namespace
@@ -84,11 +94,7 @@ void TestFileAccess::replace_whileAnotherProgramHoldsTheFile()
 #else
     QFETCH(bool, sharesDeletion);
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"Quenor.ini"_s);
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("[a]\r\nk=old\r\n");
-    old.close();
+    const QString path = WriteStoreFile(dir, "[a]\r\nk=old\r\n");
     const HeldFile reader(path, FILE_SHARE_READ | FILE_SHARE_WRITE |
                                     (sharesDeletion ? FILE_SHARE_DELETE : 0));
     QVERIFY(reader.isOpen());
@@ -116,11 +122,7 @@ void TestFileAccess::read_whileAnotherProgramDeniesReading()
     QSKIP("the sharing modes of open files are Windows's");
 #else
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"Quenor.ini"_s);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[a]\r\nk=1\r\n");
-    file.close();
+    const QString path = WriteStoreFile(dir, "[a]\r\nk=1\r\n");
     const HeldFile holder(path, 0);
     QVERIFY(holder.isOpen());
 
