@@ -1,6 +1,7 @@
 #include "app/FrmMain.h"
 
 #include "app/AboutBox.h"
+#include "app/CompareCommands.h"
 #include "app/EditorTexts.h"
 #include "app/FrmRequirements.h"
 #include "app/KeepOnScreen.h"
@@ -15,6 +16,8 @@
 #include "device/ServiceConsole.h"
 #include "device/SettingsDialog.h"
 #include "files/ProgramFileCommands.h"
+#include "history/HistoryContent.h"
+#include "history/HistoryLog.h"
 #include "print/PrintCommands.h"
 #include "store/StoreFile.h"
 #include "ui/AppFonts.h"
@@ -24,6 +27,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -64,8 +68,9 @@ FrmMain::FrmMain(ProgramStore &store, Dialogs &dialogs, int replyPeriodMs, QWidg
     , m_store(store)
     , m_dialogs(dialogs)
     , m_link(new SerialLink(replyPeriodMs, this))
-    , m_programFiles(std::make_unique<ProgramFileCommands>(store, dialogs, *this, this))
-    , m_printing(std::make_unique<PrintCommands>(store, dialogs, *this, this))
+    , m_history(std::make_unique<HistoryLog>(store))
+    , m_programFiles(std::make_unique<ProgramFileCommands>(store, dialogs, *this, *m_history, this))
+    , m_printing(std::make_unique<PrintCommands>(store, dialogs, *this, *m_history, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quenor"));
@@ -90,9 +95,24 @@ FrmMain::FrmMain(ProgramStore &store, Dialogs &dialogs, int replyPeriodMs, QWidg
     m_programs->placeControls(origin);
     m_reagents->placeControls(origin);
     connect(m_tabs, &TabPanel::tabClicked, this, &FrmMain::tabClicked);
-    m_programTransfer = std::make_unique<ProgramTransfer>(*m_link, store, *this, dialogs);
-    m_reagentTransfer = std::make_unique<ReagentTransfer>(*m_link, store, *this, dialogs);
-    m_instrumentTransfer = std::make_unique<InstrumentTransfer>(*m_link, store, *this, dialogs);
+    m_programTransfer =
+        std::make_unique<ProgramTransfer>(*m_link, store, *this, dialogs, *m_history);
+    m_reagentTransfer =
+        std::make_unique<ReagentTransfer>(*m_link, store, *this, dialogs, *m_history);
+    m_instrumentTransfer =
+        std::make_unique<InstrumentTransfer>(*m_link, store, *this, dialogs, *m_history);
+    m_compare = std::make_unique<CompareCommands>(
+        store, *m_instrumentTransfer, *m_history, dialogs, *this, *this, *m_printing, this,
+        [this] { return canSendChanged(); },
+        [this](const QList<int> &reagents, const QList<int> &programs) {
+            runTransfer(Lock::Editing, [&] {
+                m_instrumentTransfer->sendItems(reagents, programs, "Send to Quenor");
+            });
+        });
+    m_instrumentTransfer->setOverwriteCheck(
+        [this](const QList<int> &programs, const QString &title) {
+            return m_compare->mayOverwrite(programs, title);
+        });
     connect(m_programs, &ProgramEditor::readProgramClicked, this, &FrmMain::readProgram);
     connect(m_programs, &ProgramEditor::sendProgramClicked, this, &FrmMain::sendProgram);
     connect(m_reagents, &ReagentEditor::readReagentClicked, this, &FrmMain::readReagent);
@@ -113,16 +133,28 @@ void FrmMain::buildMenus()
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     m_fileMenu->setObjectName(QStringLiteral("mnFile"));
     QAction *mnImport = AddItem(m_fileMenu, "mnImport", QStringLiteral("&Import Program..."));
-    connect(mnImport, &QAction::triggered, this, [this] { m_programFiles->importProgram(); });
+    connect(mnImport, &QAction::triggered, this, [this] {
+        m_programFiles->importProgram();
+        reportHistoryFailure();
+    });
     QAction *mnExport = AddItem(m_fileMenu, "mnExport", QStringLiteral("Export &Program..."));
-    connect(mnExport, &QAction::triggered, this, [this] { m_programFiles->exportProgram(); });
+    connect(mnExport, &QAction::triggered, this, [this] {
+        m_programFiles->exportProgram();
+        reportHistoryFailure();
+    });
     AddSeparator(m_fileMenu, "mnSep2");
     QAction *mnPrint = AddItem(m_fileMenu, "mnPrint", QStringLiteral("P&rint..."),
                                QKeySequence(Qt::CTRL | Qt::Key_P));
-    connect(mnPrint, &QAction::triggered, this, [this] { m_printing->print(); });
+    connect(mnPrint, &QAction::triggered, this, [this] {
+        m_printing->print();
+        reportHistoryFailure();
+    });
     QAction *mnPrintPreview =
         AddItem(m_fileMenu, "mnPrintPreview", QStringLiteral("Print Pre&view..."));
-    connect(mnPrintPreview, &QAction::triggered, this, [this] { m_printing->printPreview(); });
+    connect(mnPrintPreview, &QAction::triggered, this, [this] {
+        m_printing->printPreview();
+        reportHistoryFailure();
+    });
     AddSeparator(m_fileMenu, "mnSep3");
     m_readAllAction = AddItem(m_fileMenu, "mnReadAll", QStringLiteral("Read All from Quenor..."));
     connect(m_readAllAction, &QAction::triggered, this, &FrmMain::readAll);
@@ -130,7 +162,18 @@ void FrmMain::buildMenus()
     connect(m_sendAllAction, &QAction::triggered, this, &FrmMain::sendAll);
     // Enabled by the device search once the instrument answers.
     m_readAllAction->setEnabled(false);
+    m_sendChangedAction =
+        AddItem(m_fileMenu, "mnSendChanged", QStringLiteral("Send Changed to Quenor..."));
+    connect(m_sendChangedAction, &QAction::triggered, this, &FrmMain::sendChanged);
+    AddSeparator(m_fileMenu, "mnSep6");
+    m_compareAction = AddItem(m_fileMenu, "mnCompare", QStringLiteral("Compare with Quenor..."));
+    connect(m_compareAction, &QAction::triggered, this, &FrmMain::compareWithQuenor);
+    QAction *mnCompareFile =
+        AddItem(m_fileMenu, "mnCompareFile", QStringLiteral("Compare with File..."));
+    connect(mnCompareFile, &QAction::triggered, this, &FrmMain::compareWithFile);
     m_sendAllAction->setEnabled(false);
+    m_sendChangedAction->setEnabled(false);
+    m_compareAction->setEnabled(false);
     AddSeparator(m_fileMenu, "mnSep5");
     QAction *mnSettings = AddItem(m_fileMenu, "mnSettings", QStringLiteral("&Settings..."));
     connect(mnSettings, &QAction::triggered, this, &FrmMain::openSettings);
@@ -242,6 +285,8 @@ void FrmMain::setTransferButtonsEnabled(bool enabled)
 {
     m_readAllAction->setEnabled(enabled);
     m_sendAllAction->setEnabled(enabled);
+    m_sendChangedAction->setEnabled(enabled);
+    m_compareAction->setEnabled(enabled);
     m_programs->setTransferButtonsEnabled(enabled);
     m_reagents->setTransferButtonsEnabled(enabled);
 }
@@ -298,6 +343,7 @@ void FrmMain::runTransfer(Lock lock, const std::function<void()> &transfer)
     else
         setWholeWindowEnabled(true);
     m_transferRunning = false;
+    reportHistoryFailure();
     // A port that went away under the transfer (a pulled cable) leaves the
     // window not connected, until a device search finds the instrument again.
     if (!m_link->isOpen())
@@ -371,6 +417,61 @@ void FrmMain::readAll()
 void FrmMain::sendAll()
 {
     runTransfer(Lock::Editing, [this] { m_instrumentTransfer->sendAll(); });
+}
+
+void FrmMain::restoreProgram(int p, const ProgramRecord &program)
+{
+    m_store.Programs[p] = program;
+    m_history->record(ProgramHistoryRecord(HistoryOperation::Restore, p, program));
+    reportHistoryFailure();
+    if (CurrentProgramNumber() == p)
+        showCurrentProgram();
+    else
+        m_programs->setProgramNumber(p);
+}
+
+void FrmMain::restoreName(int n, const QByteArray &name)
+{
+    m_store.Reagents[n] = FitName(name, false);
+    m_history->record(NameHistoryRecord(HistoryOperation::Restore, n, m_store.Reagents[n]));
+    reportHistoryFailure();
+    showReagentNames();
+}
+
+bool FrmMain::canSendChanged() const
+{
+    return m_link->isOpen() && !m_transferRunning;
+}
+
+void FrmMain::sendChanged()
+{
+    if (!canSendChanged())
+        return;
+    runTransfer(Lock::Editing, [this] { m_instrumentTransfer->sendChanged(); });
+}
+
+void FrmMain::compareWithQuenor()
+{
+    runTransfer(Lock::Editing, [this] { m_compare->compareWithQuenor(); });
+}
+
+void FrmMain::compareWithFile()
+{
+    m_compare->compareWithFile();
+    reportHistoryFailure();
+}
+
+void FrmMain::reportHistoryFailure()
+{
+    const std::optional<HistoryLog::Failure> failure = m_history->takeFailureToReport();
+    if (!failure)
+        return;
+    m_dialogs.warn(this, QStringLiteral("History"),
+                   QDir::toNativeSeparators(failure->path) +
+                       QStringLiteral(" could not be written: ") + failure->reason +
+                       QStringLiteral(".\r\n\r\nQuenor goes on, but what it moves is "
+                                      "missing from the history until the file can be "
+                                      "written again."));
 }
 
 void FrmMain::setWholeWindowEnabled(bool enabled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/HistoryActions.h"
 #include "device/ConnectionView.h"
 #include "device/TransferView.h"
 #include "store/ProgramStore.h"
@@ -10,7 +11,9 @@
 #include <functional>
 #include <memory>
 
+class CompareCommands;
 class Dialogs;
+class HistoryLog;
 class InstrumentTransfer;
 class PrintCommands;
 class ProgramEditor;
@@ -32,7 +35,8 @@ class TabPanel;
 class FrmMain : public QMainWindow,
                 public ConnectionView,
                 public TransferView,
-                public CurrentProgramView
+                public CurrentProgramView,
+                public HistoryActions
 {
     Q_OBJECT
 
@@ -62,6 +66,16 @@ public:
 
     SerialLink &link() { return *m_link; }
     PrintCommands &printing() { return *m_printing; }
+
+    // The history of what moved, beside Quenor.ini.
+    HistoryLog &history() { return *m_history; }
+    // The comparisons with the instrument and with files.
+    CompareCommands &comparing() { return *m_compare; }
+    // What the History window asks.
+    void restoreProgram(int p, const ProgramRecord &program) override;
+    void restoreName(int n, const QByteArray &name) override;
+    bool canSendChanged() const override;
+    void sendChanged() override;
 
     // What the transfers show.
     QWidget *transferWindow() override { return this; }
@@ -96,6 +110,10 @@ private:
     void sendReagent();
     void readAll();
     void sendAll();
+    void compareWithQuenor();
+    void compareWithFile();
+    // Tells the user, once a run, that the history could not be written.
+    void reportHistoryFailure();
     // Everything in the window but its frame: the menus and both tabs.
     void setWholeWindowEnabled(bool enabled);
     // What a transfer locks while it runs: the editor and the transfer
@@ -111,6 +129,7 @@ private:
     Dialogs &m_dialogs;
     bool m_unloaded = false;
     SerialLink *m_link;
+    std::unique_ptr<HistoryLog> m_history;
     std::unique_ptr<ProgramTransfer> m_programTransfer;
     std::unique_ptr<ReagentTransfer> m_reagentTransfer;
     std::unique_ptr<InstrumentTransfer> m_instrumentTransfer;
@@ -119,6 +138,7 @@ private:
 
     std::unique_ptr<ProgramFileCommands> m_programFiles;
     std::unique_ptr<PrintCommands> m_printing;
+    std::unique_ptr<CompareCommands> m_compare;
 
     TabPanel *m_tabs;
     ProgramEditor *m_programs;
@@ -128,4 +148,6 @@ private:
     QMenu *m_helpMenu;
     QAction *m_readAllAction;
     QAction *m_sendAllAction;
+    QAction *m_sendChangedAction;
+    QAction *m_compareAction;
 };

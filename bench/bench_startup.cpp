@@ -169,7 +169,15 @@ int main(int argc, char *argv[])
         return Child(argc, argv, QByteArray(argv[2]).toLongLong(), QString::fromLocal8Bit(argv[3]));
 
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? QByteArray(argv[1]).toInt() : 20;
+    // bench_startup [runs] [--wrap "valgrind --tool=callgrind"]: the child may
+    // run under a tool that tells where its time goes.
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    QStringList wrapper;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--wrap")); at >= 0) {
+        wrapper = QProcess::splitCommand(arguments.value(at + 1));
+        arguments.remove(at, qMin<qsizetype>(2, arguments.size() - at));
+    }
+    const int runs = arguments.isEmpty() ? 20 : arguments.first().toInt();
     QTemporaryDir folder;
     {
         // A full store, and every port a path that does not exist.
@@ -194,9 +202,12 @@ int main(int argc, char *argv[])
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         child.setProcessEnvironment(environment);
         const qint64 launch = MonotonicNs();
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--child"), QString::number(launch), folder.path()});
-        if (!child.waitForFinished(30000) || child.exitCode() != 0) {
+        const QStringList childArguments = {QCoreApplication::applicationFilePath(),
+                                            QStringLiteral("--child"), QString::number(launch),
+                                            folder.path()};
+        const QStringList command = wrapper + childArguments;
+        child.start(command.first(), command.mid(1));
+        if (!child.waitForFinished(600000) || child.exitCode() != 0) {
             std::fprintf(stderr, "the child did not end well: %s\n",
                          child.readAllStandardError().constData());
             return 1;

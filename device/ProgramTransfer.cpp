@@ -3,21 +3,25 @@
 #include "DeviceMemory.h"
 #include "SerialLink.h"
 #include "TransferMessages.h"
+#include "TransferRecords.h"
 #include "TransferView.h"
 #include "device/core/MemoryMap.h"
 #include "device/core/MemoryTransfer.h"
 
+#include "history/HistoryContent.h"
+#include "history/HistoryLog.h"
 #include "store/StoreFile.h"
 #include "ui/Dialogs.h"
 
 using namespace TransferMessages;
 
 ProgramTransfer::ProgramTransfer(SerialLink &link, ProgramStore &store, TransferView &view,
-                                 Dialogs &dialogs)
+                                 Dialogs &dialogs, HistoryLog &history)
     : m_link(link)
     , m_store(store)
     , m_view(view)
     , m_dialogs(dialogs)
+    , m_history(history)
 {}
 
 bool ProgramTransfer::ReadProgram(int p)
@@ -29,12 +33,16 @@ bool ProgramTransfer::ReadProgram(int p)
                           [this](int done, int total) { m_view.showProgramProgress(done, total); });
     if (!result.complete) {
         m_view.showProgramProgress(0, 0);
+        m_history.record(
+            Stopped(ProgramHistoryRecord(HistoryOperation::Read, p, m_store.Programs[p]), result,
+                    causeOfFailure()));
         m_dialogs.warn(m_view.transferWindow(), QString::fromLatin1(ReadProgramTitle),
                        ProgramNotRead(p, causeOfFailure()));
         return false;
     }
     m_store.Programs[p] = program;
-    saveAndShow(p, ReadProgramTitle);
+    m_store.PartlySentPrograms[p] = false;
+    saveAndShow(p, ReadProgramTitle, ProgramHistoryRecord(HistoryOperation::Read, p, program));
     return true;
 }
 
@@ -48,11 +56,15 @@ bool ProgramTransfer::SendProgram(int p)
                           [this](int done, int total) { m_view.showProgramProgress(done, total); });
     if (!result.complete) {
         m_view.showProgramProgress(0, 0);
+        m_store.PartlySentPrograms[p] = true;
+        m_history.record(Stopped(ProgramHistoryRecord(HistoryOperation::Send, p, program), result,
+                                 causeOfFailure()));
         m_dialogs.warn(m_view.transferWindow(), QString::fromLatin1(SendProgramTitle),
                        ProgramNotSent(p, program.Name, causeOfFailure()));
         return false;
     }
-    saveAndShow(p, SendProgramTitle);
+    m_store.PartlySentPrograms[p] = false;
+    saveAndShow(p, SendProgramTitle, ProgramHistoryRecord(HistoryOperation::Send, p, program));
     return true;
 }
 
@@ -61,10 +73,11 @@ Cause ProgramTransfer::causeOfFailure() const
     return m_link.isOpen() ? Cause::NoAnswer : Cause::ConnectionLost;
 }
 
-void ProgramTransfer::saveAndShow(int p, const char *title)
+void ProgramTransfer::saveAndShow(int p, const char *title, HistoryRecord record)
 {
     QString error;
     const bool saved = SaveStore(m_store, p, &error);
+    m_history.record(saved ? record : NotSavedRecord(record, error));
     m_view.showCurrentProgram();
     // The program is as the instrument holds it, saved or not: nothing to lose at exit.
     MarkSettled(m_store, p);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "TransferMessages.h"
+#include "history/HistoryRecord.h"
 #include "store/ProgramStore.h"
 
 class Dialogs;
+class HistoryLog;
 class SerialLink;
 class TransferView;
 
@@ -11,11 +13,13 @@ class TransferView;
 // with progress per byte, the program's section of Quenor.ini saved and the
 // program shown again. A byte that no attempt confirms stops the transfer at
 // once and the user is told: a read then leaves the store and Quenor.ini as
-// they were, a send is not saved as sent.
+// they were, a send is not saved as sent. Every transfer, its failure
+// included, is recorded in the history before the user is told how it ended.
 class ProgramTransfer
 {
 public:
-    ProgramTransfer(SerialLink &link, ProgramStore &store, TransferView &view, Dialogs &dialogs);
+    ProgramTransfer(SerialLink &link, ProgramStore &store, TransferView &view, Dialogs &dialogs,
+                    HistoryLog &history);
 
     // True when every byte moved; the save's own failure is told to the user
     // and does not make the transfer fail.
@@ -25,11 +29,13 @@ public:
 private:
     TransferMessages::Cause causeOfFailure() const;
     // Saves program p and shows it again; it is settled (nothing to lose at
-    // exit) even when the save fails, since the instrument holds it.
-    void saveAndShow(int p, const char *title);
+    // exit) even when the save fails, since the instrument holds it. record
+    // is the transfer's, written before the user hears of a failed save.
+    void saveAndShow(int p, const char *title, HistoryRecord record);
 
     SerialLink &m_link;
     ProgramStore &m_store;
     TransferView &m_view;
     Dialogs &m_dialogs;
+    HistoryLog &m_history;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "TransferMessages.h"
+#include "history/HistoryRecord.h"
 #include "store/ProgramStore.h"
 
 class Dialogs;
+class HistoryLog;
 class SerialLink;
 class TransferView;
 
@@ -14,7 +16,8 @@ class TransferView;
 class ReagentTransfer
 {
 public:
-    ReagentTransfer(SerialLink &link, ProgramStore &store, TransferView &view, Dialogs &dialogs);
+    ReagentTransfer(SerialLink &link, ProgramStore &store, TransferView &view, Dialogs &dialogs,
+                    HistoryLog &history);
 
     // Reads name n into the store and its list line; it is not saved. A
     // failure puts "ERROR!" in the caption.
@@ -31,13 +34,15 @@ public:
     void StopReadAll() { m_stopReadAll = true; }
 
 private:
-    bool readReagent(int n, bool tellFailure);
+    // Reads name n; record tells how it went, for the history.
+    bool readReagent(int n, HistoryRecord &record);
     TransferMessages::Cause causeOfFailure() const;
-    void saveNames(const char *title);
+    void warnNotSaved(const char *title, const QString &error);
 
     SerialLink &m_link;
     ProgramStore &m_store;
     TransferView &m_view;
     Dialogs &m_dialogs;
+    HistoryLog &m_history;
     bool m_stopReadAll = false;
 };

@@ -1,5 +1,6 @@
 #include "StoreSaveQueue.h"
 
+#include "history/HistoryLog.h"
 #include "store/StoreFile.h"
 
 #include <QThread>
@@ -31,6 +32,20 @@ void StoreSaveQueue::save(const ProgramStore &store, int number)
         job.store.SettledReagents = store.SettledReagents;
     else
         job.store.Programs[number] = store.Programs[number];
+    push(std::move(job));
+}
+
+void StoreSaveQueue::record(HistoryLog &history, const HistoryRecord &record, bool ofSave)
+{
+    Job job;
+    job.history = &history;
+    job.record = record;
+    job.ofSave = ofSave;
+    push(std::move(job));
+}
+
+void StoreSaveQueue::push(Job job)
+{
     {
         const QMutexLocker lock(&m_mutex);
         m_jobs.push_back(std::move(job));
@@ -58,6 +73,19 @@ void StoreSaveQueue::run()
             return; // stopping, with nothing left to save
         Job job = std::move(m_jobs.front());
         m_jobs.pop_front();
+        if (job.history) {
+            if (job.ofSave && m_failed) {
+                job.record.outcome = HistoryOutcome::NotSaved;
+                job.record.reason = m_error;
+            }
+            m_saving = true;
+            lock.unlock();
+            job.history->record(job.record);
+            lock.relock();
+            m_saving = false;
+            m_changed.wakeAll();
+            continue;
+        }
         if (m_failed) {
             m_changed.wakeAll(); // dropped: a wait for the queue to empty may end
             continue;

@@ -30,11 +30,16 @@ QString Quoted(const QByteArray &name)
 
 QString Why(Cause cause)
 {
-    return cause == Cause::ConnectionLost ? QStringLiteral("the connection to the Quenor was lost.")
-                                          : QStringLiteral("the Quenor did not answer correctly.");
+    return CauseText(cause) + u'.';
 }
 
 } // namespace
+
+QString CauseText(Cause cause)
+{
+    return cause == Cause::ConnectionLost ? QStringLiteral("the connection to the Quenor was lost")
+                                          : QStringLiteral("the Quenor did not answer correctly");
+}
 
 QString SendProgramQuestion(int p)
 {
@@ -103,6 +108,11 @@ QString ReadAllQuestion(const QString &unsentChanges)
     return QStringLiteral("All programs and reagent names on this PC will be replaced by those "
                           "stored on the Quenor. The changes to ") +
            unsentChanges + QStringLiteral(" have not been sent and will be lost. Are you sure?");
+}
+
+QString ProgramLabel(int p)
+{
+    return Program(p);
 }
 
 QString ReagentItem(int n)
@@ -234,6 +244,80 @@ QString WhatWasSaved(Direction direction, int reagentsDone, bool namesSaved, int
         return text + QStringLiteral("only in this PC's memory.");
     return text + QStringLiteral("on the Quenor, but Quenor.ini still holds ") +
            (one ? QStringLiteral("it") : QStringLiteral("them")) + QStringLiteral(" as before.");
+}
+
+namespace {
+
+// "Reagent 007, Program05": names first, as they are sent.
+QString SentItems(const QList<int> &reagents, const QList<int> &programs)
+{
+    QStringList items;
+    for (const int n : reagents)
+        items.append(Reagent(n));
+    for (const int p : programs)
+        items.append(Program(p));
+    return items.join(QStringLiteral(", "));
+}
+
+QString HaveBeenSent(const QList<int> &reagents, const QList<int> &programs)
+{
+    const qsizetype count = reagents.size() + programs.size();
+    if (count == 0)
+        return QStringLiteral("Nothing has been sent.");
+    return SentItems(reagents, programs) +
+           (count == 1 ? QStringLiteral(" has been sent.") : QStringLiteral(" have been sent."));
+}
+
+} // namespace
+
+QString SendChangedQuestion(const QString &unsentChanges)
+{
+    const bool one = !unsentChanges.contains(u',');
+    return unsentChanges +
+           (one ? QStringLiteral(", which is stored on the Quenor, will be overwritten")
+                : QStringLiteral(", which are stored on the Quenor, will be overwritten")) +
+           QStringLiteral(" by the changes on this PC. Are you sure?");
+}
+
+QString NothingToSend()
+{
+    return QStringLiteral("Every program and reagent name on this PC has reached the Quenor: "
+                          "there is nothing to send.");
+}
+
+QString SendChangedReport(Ending ending, const QList<int> &reagentsSent,
+                          const QList<int> &programsSent, const QString &stoppedAt, Cause cause,
+                          bool namesSaved, int programsSaved)
+{
+    const QString sent = HaveBeenSent(reagentsSent, programsSent);
+    switch (ending) {
+    case Ending::Complete:
+        return sent;
+    case Ending::Cancelled:
+        return QStringLiteral("Cancelled before ") + stoppedAt + QStringLiteral(". ") + sent;
+    case Ending::Failed:
+        return QStringLiteral("Sending stopped at ") + stoppedAt + QStringLiteral(": ") +
+               Why(cause) + Paragraph + sent +
+               QStringLiteral(" The Quenor may now hold a partly sent ") +
+               (stoppedAt.startsWith(QStringLiteral("Reagent")) ? QStringLiteral("name.")
+                                                                : QStringLiteral("program."));
+    case Ending::NotSaved:
+        break;
+    }
+    const QList<int> programsInFile = programsSent.first(programsSaved);
+    const QList<int> programsNotInFile = programsSent.sliced(programsSaved);
+    const QString inFile = namesSaved ? SentItems(reagentsSent, programsInFile) : QString();
+    const QString notInFile =
+        namesSaved ? SentItems({}, programsNotInFile) : SentItems(reagentsSent, programsSent);
+    const bool one = !notInFile.contains(u',');
+    QString where = inFile.isEmpty() ? QStringLiteral("Quenor.ini has not been changed: ")
+                                     : QStringLiteral("Quenor.ini holds ") + inFile +
+                                           QStringLiteral(" as sent; ");
+    where += notInFile + (one ? QStringLiteral(" is") : QStringLiteral(" are")) +
+             QStringLiteral(" on the Quenor, but Quenor.ini still holds ") +
+             (one ? QStringLiteral("it") : QStringLiteral("them")) + QStringLiteral(" as before.");
+    return QStringLiteral("Sending stopped after ") + stoppedAt + QStringLiteral(". ") + sent +
+           Paragraph + where;
 }
 
 } // namespace TransferMessages

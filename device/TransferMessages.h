@@ -14,12 +14,16 @@ inline constexpr auto ReadAllReagentsTitle = "Read ALL Reagents from Quenor";
 inline constexpr auto SendReagentTitle = "Send Reagent to Quenor";
 inline constexpr auto ReadAllTitle = "Read All from Quenor";
 inline constexpr auto SendAllTitle = "Send All to Quenor";
+inline constexpr auto SendChangedTitle = "Send Changed to Quenor";
 
 // Why a transfer stopped.
 enum class Cause {
     NoAnswer,       // a byte that no attempt confirmed
     ConnectionLost, // the port closed under the transfer
 };
+
+// Why a transfer stopped, in words: "the Quenor did not answer correctly".
+QString CauseText(Cause cause);
 
 // The question before a program is sent: "Program05, which is stored on the
 // Quenor, will be overwritten. Are you sure?"
@@ -48,6 +52,8 @@ QString UnsentChanges(const QList<int> &programs, const QList<int> &reagents);
 // Asked before a whole read replaces changes that were never sent
 // (UnsentChanges).
 QString ReadAllQuestion(const QString &unsentChanges);
+// A program as the messages name it: "Program05".
+QString ProgramLabel(int p);
 // What the progress window shows: "Reagent 007", "Program 05".
 QString ReagentItem(int n);
 QString ProgramItem(int p);
@@ -68,5 +74,20 @@ QString WholeTransferReport(Direction direction, Ending ending, int reagentsDone
 // PC's memory."
 QString WhatWasSaved(Direction direction, int reagentsDone, bool namesSaved, int programsDone,
                      int programsSaved);
+
+// Sending only what has not reached the instrument.
+// "Program05, Reagent 007, which are stored on the Quenor, will be overwritten
+// by the changes on this PC. Are you sure?"
+QString SendChangedQuestion(const QString &unsentChanges);
+// Told when everything on this PC has reached the instrument.
+QString NothingToSend();
+// How it ended: the names and programs sent (in the order sent, names
+// first), the item at which it stopped when it did not complete ("Program05",
+// "Reagent 007"), and for a failed save, the names saved (namesSaved) and how
+// many of the programs sent are in Quenor.ini.
+QString SendChangedReport(Ending ending, const QList<int> &reagentsSent,
+                          const QList<int> &programsSent, const QString &stoppedAt,
+                          Cause cause = Cause::NoAnswer, bool namesSaved = true,
+                          int programsSaved = 0);
 
 } // namespace TransferMessages

@@ -237,7 +237,7 @@ ProgramRecord SeedProgram(IniFile &ini, int p)
     for (int v = 1; v <= Vials; ++v) {
         const auto fields = StepFields(program.Vials[v]);
         for (std::size_t f = 0; f < StepKeys.size(); ++f)
-            number(StepKey(v, StepKeys[f]), *fields[f]);
+            number(StepKey(v, f), *fields[f]);
     }
     return program;
 }

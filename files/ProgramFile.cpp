@@ -54,7 +54,7 @@ std::optional<ProgramRecord> ReadProgramFile(const QString &fileName)
     for (int v = 1; v <= VialCount; ++v) {
         const auto fields = StepFields(program.Vials[v]);
         for (std::size_t f = 0; f < StepKeys.size(); ++f) {
-            if (!ReadNumber(ini, StepKey(v, StepKeys[f]), *fields[f]))
+            if (!ReadNumber(ini, StepKey(v, f), *fields[f]))
                 return std::nullopt;
         }
     }

@@ -1,6 +1,8 @@
 #include "files/ProgramFileCommands.h"
 
 #include "files/ProgramFile.h"
+#include "history/HistoryContent.h"
+#include "history/HistoryLog.h"
 #include "store/ProgramStore.h"
 #include "store/Win1252.h"
 #include "ui/CurrentProgramView.h"
@@ -37,10 +39,12 @@ QString ExportFailure(const QString &fileName, const ProgramFileError &error)
 } // namespace
 
 ProgramFileCommands::ProgramFileCommands(ProgramStore &store, Dialogs &dialogs,
-                                         CurrentProgramView &view, QWidget *window)
+                                         CurrentProgramView &view, HistoryLog &history,
+                                         QWidget *window)
     : m_store(store)
     , m_dialogs(dialogs)
     , m_view(view)
+    , m_history(history)
     , m_window(window)
 {}
 
@@ -54,7 +58,14 @@ void ProgramFileCommands::exportProgram()
 
     const QString title = QStringLiteral("Export Program");
     const int p = m_view.CurrentProgramNumber();
-    if (const auto error = WriteProgramFile(m_store, p, fileName)) {
+    HistoryRecord record = ProgramHistoryRecord(HistoryOperation::Export, p, m_store.Programs[p]);
+    const auto error = WriteProgramFile(m_store, p, fileName);
+    if (error) {
+        record.outcome = HistoryOutcome::Failed;
+        record.reason = error->reason;
+    }
+    m_history.record(record);
+    if (error) {
         m_dialogs.warn(m_window, title, ExportFailure(fileName, *error));
         return;
     }
@@ -77,11 +88,19 @@ void ProgramFileCommands::importProgram()
     // All or nothing: program p changes only when the whole file is sound.
     const std::optional<ProgramRecord> program = ReadProgramFile(fileName);
     if (!program) {
+        HistoryRecord record =
+            ProgramHistoryRecord(HistoryOperation::Import, p, m_store.Programs[p]);
+        record.content.clear();
+        record.contentDigest.clear();
+        record.outcome = HistoryOutcome::Failed;
+        record.reason = QStringLiteral("not a valid program file");
+        m_history.record(record);
         m_dialogs.warn(m_window, QStringLiteral("Import Program"),
                        QStringLiteral("This is not a valid Program File."));
         return;
     }
     // A change like an edit: it reaches Quenor.ini when the program is next sent.
     m_store.Programs[p] = *program;
+    m_history.record(ProgramHistoryRecord(HistoryOperation::Import, p, *program));
     m_view.showCurrentProgram();
 }

@@ -109,7 +109,7 @@ QString ProgramContent(const ProgramRecord &program)
         VialStep step = program.Vials[v];
         const auto fields = StepFields(step);
         for (std::size_t f = 0; f < StepKeys.size(); ++f)
-            AppendLine(text, Latin1(StepKey(v, StepKeys[f])), QString::number(*fields[f]));
+            AppendLine(text, Latin1(StepKey(v, f)), QString::number(*fields[f]));
     }
     return text;
 }
@@ -186,7 +186,7 @@ std::optional<ProgramRecord> ProgramFromContent(const QString &content)
     for (int v = 1; v <= VialCount; ++v) {
         const auto fields = StepFields(program.Vials[v]);
         for (std::size_t f = 0; f < StepKeys.size(); ++f) {
-            if (!reader.nextNumber(Latin1(StepKey(v, StepKeys[f])), *fields[f]))
+            if (!reader.nextNumber(Latin1(StepKey(v, f)), *fields[f]))
                 return std::nullopt;
         }
     }

@@ -8,12 +8,19 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// Whether a spreadsheet would take a field beginning as text does for a
+// formula, and run it.
+bool LooksLikeFormula(const QString &text)
+{
+    return !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front());
+}
+
 QString Field(const QString &text)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') &&
-        !text.contains(u'\n'))
-        return text;
-    QString quoted = text;
+    QString quoted = LooksLikeFormula(text) ? u'\'' + text : text;
+    if (!quoted.contains(u',') && !quoted.contains(u'"') && !quoted.contains(u'\r') &&
+        !quoted.contains(u'\n'))
+        return quoted;
     quoted.replace(u'"', u"\"\""_s);
     return u'"' + quoted + u'"';
 }

@@ -17,6 +17,9 @@ QString HistoryLog::path() const
 bool HistoryLog::record(HistoryRecord record)
 {
     const QMutexLocker lock(&m_mutex);
+    // Before the store is loaded there is no Quenor.ini, and so no history, in use.
+    if (m_store.AppPath.isEmpty())
+        return false;
     const QString file = path();
     if (!m_file || m_file->path() != file)
         m_file = std::make_unique<HistoryFile>(file);

@@ -31,7 +31,8 @@ public:
     QString path() const;
 
     // Appends record (its sequence number, time, user and digests are filled
-    // in). False when it could not be written.
+    // in). False when it could not be written, or no store file is in use yet
+    // (the store was never loaded).
     bool record(HistoryRecord record);
 
     // The first failure of this run, once: the file and why it could not be

@@ -1,18 +1,23 @@
 #include "print/PrintCommands.h"
 
+#include "history/HistoryContent.h"
+#include "history/HistoryLog.h"
 #include "print/FrmPrint.h"
 #include "print/PrintJob.h"
 #include "print/RecordingCanvas.h"
+#include "print/RecordsDialog.h"
+#include "print/TableReport.h"
 #include "ui/CurrentProgramView.h"
 #include "ui/Dialogs.h"
 
 #include <QPrinter>
 
 PrintCommands::PrintCommands(const ProgramStore &store, Dialogs &dialogs, CurrentProgramView &view,
-                             QWidget *window)
+                             HistoryLog &history, QWidget *window)
     : m_store(store)
     , m_dialogs(dialogs)
     , m_view(view)
+    , m_history(history)
     , m_window(window)
     , m_clock(&QDateTime::currentDateTime)
 {}
@@ -36,6 +41,15 @@ void PrintCommands::printPreview()
     open(Mode::Preview);
 }
 
+bool PrintCommands::printTable(const TableReport &report)
+{
+    RecordingCanvas pages;
+    const bool done = DrawTableReport(pages, report, m_clock) && PrintPages(printer(), pages);
+    if (!done)
+        showPrinterError();
+    return done;
+}
+
 void PrintCommands::open(Mode mode)
 {
     m_mode = mode;
@@ -51,8 +65,17 @@ void PrintCommands::open(Mode mode)
 
 bool PrintCommands::runJob(const ReportOptions &options)
 {
-    const bool done = m_mode == Mode::Preview ? preview(options)
-                                              : PrintReport(printer(), m_store, options, m_clock);
+    // Whether the pages are fit to file is the user's setting when the job is made.
+    ReportOptions job = options;
+    job.fitToFile = RecordsDialog::fitToFile();
+    if (m_mode == Mode::Preview) {
+        const bool shown = preview(job);
+        if (!shown)
+            showPrinterError();
+        return shown;
+    }
+    const bool done = PrintReport(printer(), m_store, job, m_clock);
+    recordJob(job, done);
     if (!done)
         showPrinterError();
     return done;
@@ -70,6 +93,25 @@ bool PrintCommands::preview(const ReportOptions &options)
             showPrinterError();
     });
     return true;
+}
+
+void PrintCommands::recordJob(const ReportOptions &options, bool done)
+{
+    QStringList items;
+    if (options.programs) {
+        const auto [first, last] = ReportProgramRange(options);
+        for (int p = first; p <= last; ++p)
+            items.append(ItemLine(HistoryItemKind::Program, p, ProgramDigest(m_store.Programs[p])));
+    } else {
+        for (int n = 1; n <= ReagentCount; ++n)
+            items.append(ItemLine(HistoryItemKind::Reagent, n, NameDigest(m_store.Reagents[n])));
+    }
+    HistoryRecord record = OperationHistoryRecord(HistoryOperation::Print, items);
+    if (!done) {
+        record.outcome = HistoryOutcome::Failed;
+        record.reason = QStringLiteral("the printer did not take the job");
+    }
+    m_history.record(record);
 }
 
 void PrintCommands::showPrinterError()

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class ReportCanvas;
 struct ProgramStore;
@@ -21,6 +22,10 @@ struct ReportOptions
     bool date = true; // "Current Date"
     bool time = true; // "Current Time"
     QString comment;  // printed at the top of every page as typed
+    // Pages fit to file: a program page also carries the program's digest,
+    // "Page n of m" and a signature block below a table that ends under its
+    // last row; the reagent list carries its page number.
+    bool fitToFile = false;
 };
 
 // The clock the footer of each page reads.
@@ -34,3 +39,7 @@ using ReportClock = std::function<QDateTime()>;
 // cannot be drawn, or a vial whose reagent number is outside 1 to 200.
 bool DrawReport(ReportCanvas &canvas, const ProgramStore &store, const ReportOptions &options,
                 const ReportClock &now);
+
+// The first and last program the boxes of options give, as the report prints
+// them: each clamped to 1 to 99, the last never before the first.
+std::pair<int, int> ReportProgramRange(const ReportOptions &options);

@@ -35,9 +35,17 @@ std::array<qint32 *, 6> StepFields(VialStep &step)
     return {&step.Reagent, &step.Agit, &step.Pause, &step.Hrs, &step.Min, &step.Temp};
 }
 
-QByteArray StepKey(int vial, const QByteArray &field)
+const QByteArray &StepKey(int vial, std::size_t field)
 {
-    return 'V' + PadNumber(vial, 2) + field;
+    static const auto keys = [] {
+        std::array<std::array<QByteArray, 6>, VialCount> table;
+        for (int v = 1; v <= VialCount; ++v) {
+            for (std::size_t f = 0; f < StepKeys.size(); ++f)
+                table[v - 1][f] = 'V' + PadNumber(v, 2) + StepKeys[f];
+        }
+        return table;
+    }();
+    return keys[vial - 1][field];
 }
 
 QString StoreFileName(const QString &appPath)
@@ -88,7 +96,7 @@ void LoadProgram(ProgramRecord &program, IniFile &ini, const QByteArray &section
         for (int v = 1; v <= VialCount; ++v) {
             const auto fields = StepFields(program.Vials[v]);
             for (std::size_t f = 0; f < StepKeys.size(); ++f)
-                ReadNumber(ini, StepKey(v, StepKeys[f]), *fields[f]);
+                ReadNumber(ini, StepKey(v, f), *fields[f]);
         }
     }
     program.Name = FitName(program.Name, false);
@@ -155,7 +163,7 @@ bool WriteProgramSection(const ProgramStore &store, int programNumber, const QSt
     for (int v = 1; v <= VialCount; ++v) {
         const auto values = StepValues(program.Vials[v]);
         for (std::size_t f = 0; f < StepKeys.size(); ++f)
-            ini.WriteString(StepKey(v, StepKeys[f]), QByteArray::number(values[f]));
+            ini.WriteString(StepKey(v, f), QByteArray::number(values[f]));
     }
     return Flushed(ini, error);
 }

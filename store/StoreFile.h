@@ -64,5 +64,6 @@ QByteArray ReagentKeyName(int reagentNumber);
 extern const std::array<QByteArray, 6> StepKeys;
 // The fields of step in the order of StepKeys.
 std::array<qint32 *, 6> StepFields(VialStep &step);
-// "V" + the two-digit vial number + field ("V07Temp").
-QByteArray StepKey(int vial, const QByteArray &field);
+// "V" + the two-digit vial number + StepKeys[field] ("V07Temp"), vial 1-24,
+// field 0-5. Made once: a load looks up 3,456 of them.
+const QByteArray &StepKey(int vial, std::size_t field);

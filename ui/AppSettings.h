@@ -4,7 +4,8 @@
 #include <QString>
 
 // The per-user settings store: application "Quenor", keys in the group
-// "Settings" (and the serial port paths in "Ports"). Key names live here only.
+// "Settings" (and the serial port paths in "Ports", the records option in
+// "Records"). Key names live here only.
 namespace AppSettings {
 
 inline constexpr auto CommPort = "Settings/CommPort";
@@ -12,6 +13,8 @@ inline constexpr auto MainTop = "Settings/MainTop";
 inline constexpr auto MainLeft = "Settings/MainLeft";
 inline constexpr auto LogoPicture = "Settings/LogoPicture";
 inline constexpr auto Comment = "Settings/Comment";
+// "true" when printed programs carry their digest, page numbers and a signature block.
+inline constexpr auto FitToFile = "Records/FitToFile";
 
 // "Ports/COMn": the device path of port n, where a port is not to be found
 // under its own name.

@@ -14,7 +14,7 @@ class Dialogs
 {
 public:
     enum class Icon { None, Question, Exclamation, Information, Critical };
-    enum class Buttons { Ok, OkCancel, YesNo };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
     enum class Answer { Ok, Cancel, Yes, No };
 
     virtual ~Dialogs() = default;

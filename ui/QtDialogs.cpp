@@ -36,6 +36,8 @@ QMessageBox::StandardButtons ToQt(Dialogs::Buttons buttons)
         return QMessageBox::Ok | QMessageBox::Cancel;
     case Dialogs::Buttons::YesNo:
         return QMessageBox::Yes | QMessageBox::No;
+    case Dialogs::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case Dialogs::Buttons::Ok:
         break;
     }
@@ -59,7 +61,10 @@ Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &title, const 
     case QMessageBox::Cancel:
         return Answer::Cancel;
     default:
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+        // Esc or the close box: No to a question, Cancel where there is one.
+        return buttons == Buttons::YesNo         ? Answer::No
+               : buttons == Buttons::YesNoCancel ? Answer::Cancel
+                                                 : Answer::Ok;
     }
 }
 

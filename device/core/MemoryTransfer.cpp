@@ -4,14 +4,14 @@
 
 namespace {
 
-TransferResult Failed(int address)
+TransferResult Failed(int address, int byte)
 {
-    return TransferResult{false, address};
+    return TransferResult{false, address, byte};
 }
 
 TransferResult Complete()
 {
-    return TransferResult{true, -1};
+    return TransferResult{true, -1, 0};
 }
 
 } // namespace
@@ -27,7 +27,7 @@ TransferResult ReadProgramMemory(const RunCommand &run, int p, ProgramRecord &pr
         bool confirmed = false;
         const int value = ReadMemory(run, base + offsets[i], &confirmed);
         if (!confirmed)
-            return Failed(base + offsets[i]);
+            return Failed(base + offsets[i], i + 1);
         image[offsets[i]] = char(value);
         if (offsets[i] == ProgramOffset::Type) {
             offsets = ProgramReadOffsets(value == 0);
@@ -50,7 +50,7 @@ TransferResult SendProgramMemory(const RunCommand &run, int p, const ProgramReco
         bool confirmed = false;
         WriteMemory(run, base + offsets[i], quint8(image[offsets[i]]), &confirmed);
         if (!confirmed)
-            return Failed(base + offsets[i]);
+            return Failed(base + offsets[i], i + 1);
         if (progress)
             progress(i + 1, int(offsets.size()));
     }
@@ -65,7 +65,7 @@ TransferResult ReadReagentMemory(const RunCommand &run, int n, QByteArray &name)
         bool confirmed = false;
         const int value = ReadMemory(run, base + i, &confirmed);
         if (!confirmed)
-            return Failed(base + i);
+            return Failed(base + i, i + 1);
         bytes[i] = char(value);
     }
     name = bytes;
@@ -80,7 +80,7 @@ TransferResult SendReagentMemory(const RunCommand &run, int n, QByteArrayView na
         bool confirmed = false;
         WriteMemory(run, base + i, quint8(bytes[i]), &confirmed);
         if (!confirmed)
-            return Failed(base + i);
+            return Failed(base + i, i + 1);
     }
     return Complete();
 }

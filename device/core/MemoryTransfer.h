@@ -19,11 +19,13 @@
 // 138 for EM), so the total may fall once on the way.
 using ByteProgress = std::function<void(int done, int total)>;
 
-// Where a transfer ended: the address of the byte that failed, or -1.
+// Where a transfer ended: the address of the byte that failed, or -1, and
+// that byte's place in the transfer, counted from 1 (0 when complete).
 struct TransferResult
 {
     bool complete = false;
     int failedAddress = -1;
+    int failedByte = 0;
 };
 
 // Reads program p: name, total time and type, then the vial steps the type

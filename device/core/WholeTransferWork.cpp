@@ -8,10 +8,28 @@ constexpr int LmReadTransactions = ProgramHeaderBytes + LmVialCount * ProgramOff
 
 } // namespace
 
-WholeTransferWork::WholeTransferWork(Kind kind, const ProgramStore &local)
-    : m_kind(kind)
+namespace {
+
+QList<int> AllPrograms()
 {
-    for (int p = 1; p <= ProgramCount; ++p) {
+    QList<int> programs;
+    for (int p = 1; p <= ProgramCount; ++p)
+        programs.append(p);
+    return programs;
+}
+
+} // namespace
+
+WholeTransferWork::WholeTransferWork(Kind kind, const ProgramStore &local)
+    : WholeTransferWork(kind, local, ReagentCount, AllPrograms())
+{}
+
+WholeTransferWork::WholeTransferWork(Kind kind, const ProgramStore &local, int reagentCount,
+                                     const QList<int> &programs)
+    : m_kind(kind)
+    , m_reagentCount(reagentCount)
+{
+    for (const int p : programs) {
         const bool lm = kind == Kind::Read && local.Programs[p].Type == 0;
         m_expected[p] = lm ? LmReadTransactions : ProgramTransferBytes;
     }
@@ -41,7 +59,7 @@ qint64 WholeTransferWork::done() const
 
 qint64 WholeTransferWork::total() const
 {
-    qint64 total = qint64(ReagentCount) * NameWidth;
+    qint64 total = qint64(m_reagentCount) * NameWidth;
     for (int p = 1; p <= ProgramCount; ++p)
         total += m_expected[p];
     return total;

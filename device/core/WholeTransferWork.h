@@ -2,6 +2,7 @@
 
 #include "store/ProgramStore.h"
 
+#include <QList>
 #include <QtGlobal>
 
 // How far a transfer of the whole instrument has come, in transactions, and
@@ -14,9 +15,13 @@ class WholeTransferWork
 {
 public:
     enum class Kind { Read, Send };
+    // The whole instrument: all 200 names and 99 programs.
     WholeTransferWork(Kind kind, const ProgramStore &local);
+    // A part of it: reagentCount names and the programs listed.
+    WholeTransferWork(Kind kind, const ProgramStore &local, int reagentCount,
+                      const QList<int> &programs);
 
-    // Reagent names 1 to n are done.
+    // n of the names are done.
     void reagentsDone(int n);
     // Program p (taken in ascending order, after the names) has done of the
     // total transactions its transfer now expects, as a ByteProgress tells it.
@@ -27,6 +32,7 @@ public:
 
 private:
     Kind m_kind;
+    int m_reagentCount = ReagentCount;
     int m_reagentsDone = 0;
     Numbered<int, ProgramCount> m_done{};     // transactions made for each program
     Numbered<int, ProgramCount> m_expected{}; // and those it is expected to take

@@ -69,6 +69,16 @@ inline QString NotSavedBeginning(const MainWindowFixture &f)
            QStringLiteral(" could not be saved: ");
 }
 
+// Whether shown is the message that tells, once a run, that f's history
+// could not be written.
+inline bool IsHistoryNotWritten(const ScriptedDialogs::Shown &shown, const MainWindowFixture &f)
+{
+    return shown.title == QStringLiteral("History") && shown.icon == Dialogs::Icon::Exclamation &&
+           shown.text.startsWith(
+               QDir::toNativeSeparators(f.folder() + QStringLiteral("/Quenor.history")) +
+               QStringLiteral(" could not be written: "));
+}
+
 // The request line of a byte read, as the instrument records it: "!125,2258".
 inline QByteArray ReadRequest(int address)
 {

@@ -222,6 +222,8 @@ void TestMainWindow::menus_captionsOrderAndShortcuts()
                  u"mnImport=&Import Program..."_s, u"mnExport=Export &Program..."_s, u"mnSep2="_s,
                  u"mnPrint=P&rint..."_s, u"mnPrintPreview=Print Pre&view..."_s, u"mnSep3="_s,
                  u"mnReadAll=Read All from Quenor..."_s, u"mnSendAll=Send All to Quenor..."_s,
+                 u"mnSendChanged=Send Changed to Quenor..."_s, u"mnSep6="_s,
+                 u"mnCompare=Compare with Quenor..."_s, u"mnCompareFile=Compare with File..."_s,
                  u"mnSep5="_s, u"mnSettings=&Settings..."_s, u"mnSep="_s, u"mnExit=&Exit"_s}));
     QCOMPARE(items(f.find<QMenu>("mnHelp")),
              (QStringList{u"mnRequirements=System Requirements..."_s, u"mnSep4="_s,

@@ -707,8 +707,11 @@ void TestTransfers::readOnlyFolder_saveFailure_keepsTheDataInMemory()
 
     runOperation(*f, operation);
 
-    QCOMPARE(f->dialogs().shown().size(), operation == Operation::SendProgram ? 2 : 1);
-    const ScriptedDialogs::Shown message = f->dialogs().last();
+    // The transfer's message, then, once, that the history beside Quenor.ini
+    // could not be written either.
+    QCOMPARE(f->dialogs().shown().size(), operation == Operation::SendProgram ? 3 : 2);
+    QVERIFY(IsHistoryNotWritten(f->dialogs().last(), *f));
+    const ScriptedDialogs::Shown message = f->dialogs().shown().at(f->dialogs().shown().size() - 2);
     QCOMPARE(message.title, title);
     QVERIFY2(message.text.startsWith(NotSavedBeginning(*f)), qPrintable(message.text));
     QVERIFY2(message.text.endsWith(u"."_s), qPrintable(message.text));

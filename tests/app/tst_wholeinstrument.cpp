@@ -94,6 +94,8 @@ private slots:
     void readAll_unsentChanges_asksFirst();
     void sendAll_writesEveryByte();
     void sendAll_no_sendsNothing();
+    void sendChanged_sendsOnlyWhatIsUnsent();
+    void sendChanged_nothingUnsent_saysSo();
     void cancel_stopsAfterTheCurrentProgram();
     void silentAfter_data();
     void silentAfter();
@@ -319,6 +321,54 @@ void TestWholeInstrument::sendAll_no_sendsNothing()
     QCOMPARE(instrument.model.bytesAt(0, InstrumentModel::MemorySize), memory);
 }
 
+void TestWholeInstrument::sendChanged_sendsOnlyWhatIsUnsent()
+{
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
+    f->showProgram(2);
+    f->type("txtProgramName", u"!"_s);
+    f->store().Reagents[7] = FitName("Not sent yet", false); // a name whose send failed
+    f->store().PartlySentPrograms[40] = true;
+    const ProgramStore local = f->store();
+
+    f->dialogs().answer(Dialogs::Answer::Yes);
+    f->find<QAction>("mnSendChanged")->trigger();
+
+    const ScriptedDialogs::Shown question = f->dialogs().shown().value(0);
+    QCOMPARE(question.title, u"Send Changed to Quenor"_s);
+    QCOMPARE(question.text, u"Program02, Program40, Reagent 007, which are stored on the Quenor, "
+                            "will be overwritten by the changes on this PC. Are you sure?"_s);
+    QCOMPARE(question.icon, Dialogs::Icon::None);
+    QCOMPARE(instrument.model.requests().size(), 13 + 2 * 138);
+    QCOMPARE(instrument.model.reagentNameAt(7), QByteArray("Not sent yet "));
+    QCOMPARE(instrument.model.programAt(2), local.Programs[2]);
+    QCOMPARE(instrument.model.programAt(40), local.Programs[40]);
+    QCOMPARE(instrument.model.programAt(3), InstrumentStore().Programs[3]);
+    const ProgramStore saved = ReloadedStore(*f);
+    QCOMPARE(saved.Reagents[7], QByteArray("Not sent yet "));
+    QCOMPARE(saved.Programs[2], local.Programs[2]);
+    QCOMPARE(UnsentPrograms(f->store()), QList<int>());
+    QCOMPARE(UnsentReagents(f->store()), QList<int>());
+    const ScriptedDialogs::Shown report = f->dialogs().last();
+    QCOMPARE(report.text, u"Reagent 007, Program02, Program40 have been sent."_s);
+    QCOMPARE(report.icon, Dialogs::Icon::Information);
+}
+
+void TestWholeInstrument::sendChanged_nothingUnsent_saysSo()
+{
+    SeededInstrument instrument;
+    auto f = ConnectedWindow(instrument);
+
+    f->find<QAction>("mnSendChanged")->trigger();
+
+    QCOMPARE(f->dialogs().shown().size(), 1);
+    QCOMPARE(f->dialogs().last().title, u"Send Changed to Quenor"_s);
+    QCOMPARE(f->dialogs().last().text, u"Every program and reagent name on this PC has reached "
+                                       "the Quenor: there is nothing to send."_s);
+    QCOMPARE(f->dialogs().last().icon, Dialogs::Icon::Information);
+    QVERIFY(instrument.model.requests().isEmpty());
+}
+
 void TestWholeInstrument::cancel_stopsAfterTheCurrentProgram()
 {
     SeededInstrument instrument;
@@ -478,12 +528,14 @@ void TestWholeInstrument::readOnlyFolder_stopsAndSaysWhere()
 
     QCOMPARE(instrument.model.requests().size(), requests);
     QCOMPARE(StoreFileBytes(*f), file);
-    const ScriptedDialogs::Shown message = f->dialogs().last();
+    // The report, then, once, that the history could not be written either.
+    QVERIFY(IsHistoryNotWritten(f->dialogs().last(), *f));
+    const ScriptedDialogs::Shown message = f->dialogs().shown().at(f->dialogs().shown().size() - 2);
     QCOMPARE(message.title, title);
     QVERIFY2(message.text.startsWith(NotSavedBeginning(*f)), qPrintable(message.text));
     QVERIFY2(message.text.endsWith(u".\r\n\r\n"_s + report), qPrintable(message.text));
     QCOMPARE(message.icon, Dialogs::Icon::Exclamation);
-    QCOMPARE(f->dialogs().shown().size(), send ? 2 : 1);
+    QCOMPARE(f->dialogs().shown().size(), send ? 3 : 2);
     if (!send)
         QCOMPARE(f->store().Reagents[7], InstrumentStore().Reagents[7]);
 }

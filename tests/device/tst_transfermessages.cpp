@@ -22,6 +22,8 @@ private slots:
     void report();
     void whatWasSaved_data();
     void whatWasSaved();
+    void sendChangedReport_data();
+    void sendChangedReport();
 };
 
 void TestTransferMessages::timeLeft_data()
@@ -143,6 +145,49 @@ void TestTransferMessages::whatWasSaved()
     QFETCH(int, programsSaved);
     QFETCH(QString, text);
     QCOMPARE(WhatWasSaved(direction, reagents, namesSaved, programs, programsSaved), text);
+}
+
+void TestTransferMessages::sendChangedReport_data()
+{
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<QList<int>>("reagents");
+    QTest::addColumn<QList<int>>("programs");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<int>("programsSaved");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("one program") << Ending::Complete << QList<int>{} << QList<int>{5} << QString()
+                                 << 1 << u"Program05 has been sent."_s;
+    QTest::newRow("cancelled at once")
+        << Ending::Cancelled << QList<int>{} << QList<int>{} << u"Reagent 007"_s << 0
+        << u"Cancelled before Reagent 007. Nothing has been sent."_s;
+    QTest::newRow("stopped in a program")
+        << Ending::Failed << QList<int>{7} << QList<int>{2} << u"Program40"_s << 1
+        << u"Sending stopped at Program40: the Quenor did not answer correctly.\r\n\r\n"
+           "Reagent 007, Program02 have been sent. The Quenor may now hold a partly sent "
+           "program."_s;
+    QTest::newRow("stopped in a name")
+        << Ending::Failed << QList<int>{} << QList<int>{} << u"Reagent 007"_s << 0
+        << u"Sending stopped at Reagent 007: the Quenor did not answer correctly.\r\n\r\n"
+           "Nothing has been sent. The Quenor may now hold a partly sent name."_s;
+    QTest::newRow("a program's save failed")
+        << Ending::NotSaved << QList<int>{7} << QList<int>{2, 40} << u"Program40"_s << 0
+        << u"Sending stopped after Program40. Reagent 007, Program02, Program40 have been "
+           "sent.\r\n\r\nQuenor.ini holds Reagent 007 as sent; Program02, Program40 are on the "
+           "Quenor, but Quenor.ini still holds them as before."_s;
+}
+
+void TestTransferMessages::sendChangedReport()
+{
+    QFETCH(Ending, ending);
+    QFETCH(QList<int>, reagents);
+    QFETCH(QList<int>, programs);
+    QFETCH(QString, at);
+    QFETCH(int, programsSaved);
+    QFETCH(QString, text);
+    QCOMPARE(
+        SendChangedReport(ending, reagents, programs, at, Cause::NoAnswer, true, programsSaved),
+        text);
 }
 
 QTEST_GUILESS_MAIN(TestTransferMessages)

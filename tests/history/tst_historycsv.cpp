@@ -64,6 +64,8 @@ class TestHistoryCsv : public QObject
 private slots:
     void historyCsv_roundTripsThroughACsvReader();
     void historyCsv_noRecords_headerOnly();
+    void historyCsv_formulaLikeField_keptAsText_data();
+    void historyCsv_formulaLikeField_keptAsText();
 };
 
 void TestHistoryCsv::historyCsv_roundTripsThroughACsvReader()
@@ -112,6 +114,36 @@ void TestHistoryCsv::historyCsv_noRecords_headerOnly()
 {
     QCOMPARE(HistoryCsv({}),
              QByteArray("\xEF\xBB\xBFTime,User,Operation,Item,Name,Outcome,Digest\r\n"));
+}
+
+void TestHistoryCsv::historyCsv_formulaLikeField_keptAsText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("field"); // as a CSV reader reads it back
+    QTest::newRow("=") << u"=1+2"_s << u"'=1+2"_s;
+    QTest::newRow("= with quotes and a comma")
+        << u"=HYPERLINK(\"x\",\"y\")"_s << u"'=HYPERLINK(\"x\",\"y\")"_s;
+    QTest::newRow("+") << u"+31 20"_s << u"'+31 20"_s;
+    QTest::newRow("-") << u"-80 Freezer"_s << u"'-80 Freezer"_s;
+    QTest::newRow("@") << u"@SUM(A1)"_s << u"'@SUM(A1)"_s;
+    QTest::newRow("tab") << u"\tXylene"_s << u"'\tXylene"_s;
+    QTest::newRow("CR") << u"\rXylene"_s << u"'\rXylene"_s;
+    QTest::newRow("= inside") << u"Xylene = 2"_s << u"Xylene = 2"_s;
+    QTest::newRow("' first") << u"'Xylene"_s << u"'Xylene"_s;
+}
+
+void TestHistoryCsv::historyCsv_formulaLikeField_keptAsText()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, field);
+    HistoryRecord record = NameHistoryRecord(HistoryOperation::Import, 9, "Formula");
+    record.name = name;
+    record.user = name;
+    QList<QStringList> rows;
+    QVERIFY(ReadCsv(QString::fromUtf8(HistoryCsv({record}).sliced(3)), rows));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1][1], field); // the user
+    QCOMPARE(rows[1][4], field); // the name
 }
 
 QTEST_GUILESS_MAIN(TestHistoryCsv)

@@ -1,5 +1,6 @@
 #include "PdfWords.h"
 
+#include <QFile>
 #include <QLineF>
 #include <QProcess>
 #include <QStandardPaths>
@@ -51,6 +52,49 @@ QList<PdfWord> ReadPdfWords(const QString &file)
     return words;
 }
 
+QList<PdfWord> ReadWordTable(const QString &file)
+{
+    QFile table(file);
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTest::qFail(qPrintable(QStringLiteral("cannot read %1").arg(file)), __FILE__, __LINE__);
+        return {};
+    }
+    QList<PdfWord> words;
+    int lineNumber = 0;
+    while (!table.atEnd()) {
+        ++lineNumber;
+        const QStringList fields = QString::fromUtf8(table.readLine()).chopped(1).split(u'\t');
+        bool ok = fields.size() == 6;
+        PdfWord word;
+        double edges[4] = {};
+        if (ok)
+            word.page = fields[0].toInt(&ok);
+        for (int i = 0; ok && i < 4; ++i)
+            edges[i] = fields[i + 1].toDouble(&ok);
+        if (!ok) {
+            QTest::qFail(
+                qPrintable(QStringLiteral("%1:%2 is not a word's line").arg(file).arg(lineNumber)),
+                __FILE__, __LINE__);
+            return {};
+        }
+        word.box = QRectF(QPointF(edges[0], edges[1]), QPointF(edges[2], edges[3]));
+        word.text = fields[5];
+        words.append(word);
+    }
+    return words;
+}
+
+QString Describe(const PdfWord &word)
+{
+    return QStringLiteral("page %1 (%2, %3)-(%4, %5) %6")
+        .arg(word.page)
+        .arg(word.box.left())
+        .arg(word.box.top())
+        .arg(word.box.right())
+        .arg(word.box.bottom())
+        .arg(word.text);
+}
+
 PdfWord FindWord(const QList<PdfWord> &words, const QString &text, int page)
 {
     for (const PdfWord &word : words) {
@@ -58,6 +102,29 @@ PdfWord FindWord(const QList<PdfWord> &words, const QString &text, int page)
             return word;
     }
     return {};
+}
+
+QString LineFrom(const QList<PdfWord> &words, const PdfWord &word)
+{
+    // Words of one line lie at one height; a gap wider than a few spaces
+    // starts another column.
+    constexpr double SameLine = 0.25;
+    constexpr double WordGap = 8;
+    QStringList texts{word.text};
+    double right = word.box.right();
+    for (bool more = true; more;) {
+        more = false;
+        for (const PdfWord &w : words) {
+            if (w.page == word.page && qAbs(w.box.top() - word.box.top()) < SameLine &&
+                w.box.left() > right && w.box.left() - right < WordGap) {
+                texts.append(w.text);
+                right = w.box.right();
+                more = true;
+                break;
+            }
+        }
+    }
+    return texts.join(u' ');
 }
 
 PdfWord NearestWord(const QList<PdfWord> &words, const QString &text, QPointF point)

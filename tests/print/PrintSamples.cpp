@@ -1,13 +1,16 @@
 // Prints sample pages and draws the print dialog for the documentation:
 //   quenor-print-samples <folder>
 // writes programs.pdf (programs 1 to 3 of the sample store with a logo and a
-// comment), reagents.pdf (the reagent list) and print-dialog.png. Run it under
+// comment), programs-records.pdf (the same pages fit to file: digest, page
+// numbers and a signature block), reagents.pdf (the reagent list),
+// print-dialog.png and records-dialog.png. Run it under
 // a real window system (for example xvfb-run) to see the dialog's fonts and
 // style as a user does; pdftoppm turns the PDF files into pictures.
 #include "AppFixture.h"
 #include "ScriptedDialogs.h"
 #include "print/FrmPrint.h"
 #include "print/PrintJob.h"
+#include "print/RecordsDialog.h"
 #include "ui/AppSettings.h"
 
 #include <QApplication>
@@ -54,6 +57,19 @@ bool Print(const QString &file, const ReportOptions &options)
     return true;
 }
 
+// Shows dialog and saves a picture of it as file.
+bool Shoot(QWidget &dialog, const QString &file)
+{
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return false;
+    QTest::qWait(50);
+    if (!dialog.grab().save(file))
+        return false;
+    std::printf("%s\n", qPrintable(file));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -75,6 +91,10 @@ int main(int argc, char *argv[])
     options.comment = QStringLiteral("Histology laboratory, room 2.14");
     if (!Print(out.filePath(QStringLiteral("programs.pdf")), options))
         return 1;
+    ReportOptions fitToFile = options;
+    fitToFile.fitToFile = true;
+    if (!Print(out.filePath(QStringLiteral("programs-records.pdf")), fitToFile))
+        return 1;
     options.programs = false;
     if (!Print(out.filePath(QStringLiteral("reagents.pdf")), options))
         return 1;
@@ -87,13 +107,11 @@ int main(int argc, char *argv[])
     ScriptedDialogs dialogs;
     QPrinter printer;
     FrmPrint dialog(dialogs, printer, 5, [](const ReportOptions &) { return true; });
-    dialog.show();
-    if (!QTest::qWaitForWindowExposed(&dialog))
+    if (!Shoot(dialog, out.filePath(QStringLiteral("print-dialog.png"))))
         return 1;
-    QTest::qWait(50);
-    const QString shot = out.filePath(QStringLiteral("print-dialog.png"));
-    if (!dialog.grab().save(shot))
-        return 1;
-    std::printf("%s\n", qPrintable(shot));
-    return 0;
+
+    // The records dialog with the option turned on.
+    AppSettings::Open().setValue(AppSettings::FitToFile, true);
+    RecordsDialog recordsDialog(nullptr);
+    return Shoot(recordsDialog, out.filePath(QStringLiteral("records-dialog.png"))) ? 0 : 1;
 }

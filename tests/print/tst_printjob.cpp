@@ -3,6 +3,9 @@
 #include "PdfWords.h"
 #include "ReportSamples.h"
 #include "ScriptedDialogs.h"
+#include "history/HistoryCheck.h"
+#include "history/HistoryContent.h"
+#include "history/HistoryLog.h"
 #include "print/FrmPrint.h"
 #include "print/PrintCommands.h"
 #include "print/PrintJob.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QLineF>
 #include <QPageLayout>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -32,13 +36,15 @@ namespace {
 constexpr double MarginPoints = 18;
 // 5 twips, in points.
 constexpr double Tolerance = 0.25;
+// A word that did not move: its box within a fiftieth of a point.
+constexpr double SameSpot = 0.02;
 
-void PrintToPdf(QPrinter &printer, const QString &file)
+void PrintToPdf(QPrinter &printer, const QString &file, QPageSize::PageSizeId paper = QPageSize::A4)
 {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     printer.setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4), QPageLayout::Portrait,
+        QPageSize(paper), QPageLayout::Portrait,
         QMarginsF(MarginPoints, MarginPoints, MarginPoints, MarginPoints), QPageLayout::Point));
 }
 
@@ -54,6 +60,33 @@ public:
     int current = 5;
     int CurrentProgramNumber() const override { return current; }
     void showCurrentProgram() override {}
+};
+
+// The print commands over the sample store on program 1, with the fixed
+// clock, recording their jobs in a history in folder.
+struct RecordingCommands
+{
+    explicit RecordingCommands(const QString &folder)
+        : store(StoreIn(folder))
+        , history(store)
+        , commands(store, dialogs, view, history, nullptr)
+    {
+        view.current = 1;
+        commands.setClock(FixedNow);
+    }
+
+    static ProgramStore StoreIn(const QString &folder)
+    {
+        ProgramStore store = SampleStore();
+        store.AppPath = folder + u'/';
+        return store;
+    }
+
+    ScriptedDialogs dialogs;
+    ProgramView view;
+    ProgramStore store;
+    HistoryLog history;
+    PrintCommands commands;
 };
 
 // Acts on the print dialog once it is shown modally; act must close it.
@@ -99,15 +132,23 @@ private slots:
     void pdf_programPage_elementsWhereTheLayoutPutsThem_data();
     void pdf_programPage_elementsWhereTheLayoutPutsThem();
     void pdf_reagentList_andRunOfPrograms();
+    void pdf_recordsOff_everyWordWhereItWas_data();
+    void pdf_recordsOff_everyWordWhereItWas();
+    void pdf_fitToFile_digestPageNumbersAndSignatureBlock_data();
+    void pdf_fitToFile_digestPageNumbersAndSignatureBlock();
     void job_noPrinter_fails();
     void job_reportCannotBeDrawn_nothingReachesThePrinter();
     void job_abortedDocument_leavesNoFile();
 
     void print_noPrinter_messageAndDialogKeptAsLeft();
     void print_setupToPdf_printsAndUnloads();
+    void print_recordedInTheHistory_data();
+    void print_recordedInTheHistory();
     void preview_showsThePagesAsTheyPrint();
     void preview_reportCannotBeDrawn_messageAndNoPreview();
     void mainWindow_menusOpenTheDialogOnTheCurrentProgram();
+    void commands_fitToFile_settingReadForEachJob_data();
+    void commands_fitToFile_settingReadForEachJob();
 
 private:
     QString file(const QString &name) const { return m_dir->filePath(name); }
@@ -171,16 +212,8 @@ void TestPrintJob::pdf_programPage_elementsWhereTheLayoutPutsThem()
                               .arg(expected.y());
     QVERIFY2(qAbs(found.box.left() - expected.x()) < Tolerance, qPrintable(where));
     QVERIFY2(qAbs(found.box.top() - expected.y()) < Tolerance, qPrintable(where));
-    if (next.isEmpty())
-        return;
-    PdfWord after;
-    for (const PdfWord &w : words) {
-        if (w.page == found.page && qAbs(w.box.top() - found.box.top()) < Tolerance &&
-            w.box.left() > found.box.right() &&
-            (after.text.isEmpty() || w.box.left() < after.box.left()))
-            after = w;
-    }
-    QCOMPARE(after.text, next);
+    if (!next.isEmpty())
+        QCOMPARE(LineFrom(words, found).section(u' ', 1, 1), next);
 }
 
 void TestPrintJob::pdf_reagentList_andRunOfPrograms()
@@ -200,6 +233,7 @@ void TestPrintJob::pdf_reagentList_andRunOfPrograms()
     ReportOptions options;
     options.programs = false;
     QVERIFY(PrintReport(printer, SampleStore(), options, FixedNow));
+    SKIP_UNLESS_PDF_WORDS_READABLE();
     const QList<PdfWord> list = ReadPdfWords(pdf);
     QCOMPARE(list.last().page, 1);
     const PdfWord title = FindWord(list, u"Reagent"_s);
@@ -209,6 +243,109 @@ void TestPrintJob::pdf_reagentList_andRunOfPrograms()
     const PdfWord second = FindWord(list, u"026:"_s);
     QVERIFY(qAbs(second.box.left() - (MarginPoints + 5940 / 20.0)) < Tolerance);
     QVERIFY(qAbs(second.box.top() - (MarginPoints + 4245 / 20.0)) < Tolerance);
+}
+
+void TestPrintJob::pdf_recordsOff_everyWordWhereItWas_data()
+{
+    QTest::addColumn<bool>("programs");
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<QString>("table");
+    const QString runOfPrograms = QStringLiteral(QUENOR_PRINT_TEST_DATA "/programs-1-3.words");
+    QTest::newRow("programs 1 to 3, A4") << true << QPageSize::A4 << runOfPrograms;
+    // Positions count from the printable area's corner: the same words on Letter.
+    QTest::newRow("programs 1 to 3, Letter") << true << QPageSize::Letter << runOfPrograms;
+    QTest::newRow("reagent list, A4")
+        << false << QPageSize::A4 << QStringLiteral(QUENOR_PRINT_TEST_DATA "/reagent-list.words");
+}
+
+void TestPrintJob::pdf_recordsOff_everyWordWhereItWas()
+{
+    QFETCH(bool, programs);
+    QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(QString, table);
+    // The tables hold the words of these jobs as the pages were printed
+    // before they could carry records; without that option nothing moves.
+    ReportOptions options = Programs("1", "3");
+    options.programs = programs;
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = file(u"plain.pdf"_s);
+    PrintToPdf(printer, pdf, paper);
+    QVERIFY(PrintReport(printer, SampleStore(), options, FixedNow));
+
+    const QList<PdfWord> expected = ReadWordTable(table);
+    SKIP_UNLESS_PDF_WORDS_READABLE();
+    const QList<PdfWord> printed = ReadPdfWords(pdf);
+    QVERIFY(!expected.isEmpty());
+    for (qsizetype i = 0; i < qMin(printed.size(), expected.size()); ++i) {
+        const PdfWord &a = printed[i];
+        const PdfWord &e = expected[i];
+        const bool same = a.page == e.page && a.text == e.text &&
+                          qAbs(a.box.left() - e.box.left()) < SameSpot &&
+                          qAbs(a.box.top() - e.box.top()) < SameSpot &&
+                          qAbs(a.box.right() - e.box.right()) < SameSpot &&
+                          qAbs(a.box.bottom() - e.box.bottom()) < SameSpot;
+        QVERIFY2(same,
+                 qPrintable(u"word %1: %2, expected %3"_s.arg(i).arg(Describe(a), Describe(e))));
+    }
+    QCOMPARE(printed.size(), expected.size());
+}
+
+void TestPrintJob::pdf_fitToFile_digestPageNumbersAndSignatureBlock_data()
+{
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::newRow("A4") << QPageSize::A4;
+    QTest::newRow("Letter") << QPageSize::Letter; // the lower page of the two
+}
+
+void TestPrintJob::pdf_fitToFile_digestPageNumbersAndSignatureBlock()
+{
+    QFETCH(QPageSize::PageSizeId, paper);
+    // Program 1 is EM with 24 rows, 2 LM with 12, 3 an unnamed EM.
+    const ProgramStore store = SampleStore();
+    QCOMPARE(store.Programs[2].Type, 0);
+    ReportOptions options = Programs("1", "3");
+    options.fitToFile = true;
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = file(u"records.pdf"_s);
+    PrintToPdf(printer, pdf, paper);
+    QVERIFY(PrintReport(printer, store, options, FixedNow));
+    SKIP_UNLESS_PDF_WORDS_READABLE();
+    const QList<PdfWord> words = ReadPdfWords(pdf);
+    QCOMPARE(words.last().page, 3);
+
+    const auto at = [](int x, int y) {
+        return QPointF(MarginPoints + x / 20.0, MarginPoints + y / 20.0);
+    };
+    const QSizeF paperSize = QPageSize(paper).size(QPageSize::Point);
+    const QRectF printable(at(0, 0), paperSize - QSizeF(2 * MarginPoints, 2 * MarginPoints));
+    for (int p = 1; p <= 3; ++p) {
+        const PdfWord digest = FindWord(words, u"SHA-256:"_s, p);
+        QCOMPARE(LineFrom(words, digest),
+                 u"SHA-256: "_s + ShortDigest(ProgramDigest(store.Programs[p])));
+        QVERIFY(QLineF(digest.box.topLeft(), at(1500, 3000)).length() < Tolerance);
+
+        const PdfWord number = FindWord(words, u"Page"_s, p);
+        QCOMPARE(LineFrom(words, number), u"Page %1 of 3"_s.arg(p));
+        QVERIFY(QLineF(number.box.topLeft(), at(5100, 15000)).length() < Tolerance);
+        QVERIFY(QRectF(QPointF(0, 0), paperSize).contains(number.box));
+
+        // The table ends just below its last row; every vial row lies in it.
+        const int tableBottom = store.Programs[p].Type == 0 ? 8475 : 12075;
+        const QRectF table(at(0, 4125), at(11250, tableBottom));
+        QStringList block;
+        for (const PdfWord &word : words) {
+            if (word.page != p)
+                continue;
+            if (word.text == u"Vial"_s)
+                QVERIFY2(table.contains(word.box), qPrintable(Describe(word)));
+            if (qAbs(word.box.top() - at(0, 13500).y()) < Tolerance) {
+                block.append(word.text);
+                QVERIFY2(printable.contains(word.box), qPrintable(Describe(word)));
+                QVERIFY2(!word.box.intersects(table), qPrintable(Describe(word)));
+            }
+        }
+        QCOMPARE(block, (QStringList{u"Prepared"_s, u"by"_s, u"Reviewed"_s, u"by"_s, u"Date"_s}));
+    }
 }
 
 void TestPrintJob::job_noPrinter_fails()
@@ -252,7 +389,8 @@ void TestPrintJob::print_noPrinter_messageAndDialogKeptAsLeft()
     ScriptedDialogs dialogs;
     ProgramView view;
     const ProgramStore store = SampleStore();
-    PrintCommands commands(store, dialogs, view, nullptr);
+    HistoryLog history(store);
+    PrintCommands commands(store, dialogs, view, history, nullptr);
     commands.printer().setOutputFormat(QPrinter::PdfFormat);
     commands.printer().setOutputFileName(QString());
 
@@ -294,7 +432,8 @@ void TestPrintJob::print_setupToPdf_printsAndUnloads()
     ScriptedDialogs dialogs;
     ProgramView view;
     const ProgramStore store = SampleStore();
-    PrintCommands commands(store, dialogs, view, nullptr);
+    HistoryLog history(store);
+    PrintCommands commands(store, dialogs, view, history, nullptr);
     commands.setClock(FixedNow);
     const QString pdf = file(u"chosen.pdf"_s);
     dialogs.answerPrinterSetup(true, [&pdf](QPrinter &printer) { PrintToPdf(printer, pdf); });
@@ -313,13 +452,60 @@ void TestPrintJob::print_setupToPdf_printsAndUnloads()
     QCOMPARE(FindWord(words, u"14.03.24"_s).text, u"14.03.24"_s);
 }
 
+void TestPrintJob::print_recordedInTheHistory_data()
+{
+    QTest::addColumn<bool>("programs");
+    QTest::addColumn<bool>("printerThere");
+    QTest::newRow("programs 1 to 2") << true << true;
+    QTest::newRow("the reagent list") << false << true;
+    QTest::newRow("no printer") << true << false;
+}
+
+void TestPrintJob::print_recordedInTheHistory()
+{
+    QFETCH(bool, programs);
+    QFETCH(bool, printerThere);
+    RecordingCommands f(m_dir->path());
+    PrintCommands &commands = f.commands;
+    PrintToPdf(commands.printer(), printerThere ? file(u"job.pdf"_s) : QString());
+
+    WhenDialogShown([programs](FrmPrint &dialog) {
+        Control<QLineEdit>(dialog, "txtProgramID1")->setText(u"2"_s);
+        if (!programs)
+            Click(dialog, "opt0");
+        Click(dialog, "cmdPrint");
+    });
+    commands.print();
+    if (!printerThere) {
+        WhenDialogShown([](FrmPrint &dialog) { Click(dialog, "cmdCancel"); });
+        commands.print();
+    }
+
+    HistoryContents recorded;
+    QVERIFY(ReadHistory(f.history.path(), recorded));
+    QCOMPARE(recorded.records.size(), 1);
+    const HistoryRecord &job = recorded.records.first();
+    QCOMPARE(job.operation, HistoryOperation::Print);
+    QCOMPARE(job.kind, HistoryItemKind::Operation);
+    QCOMPARE(job.outcome, printerThere ? HistoryOutcome::Done : HistoryOutcome::Failed);
+    const QStringList items = ContentLines(job.content);
+    if (programs) {
+        QCOMPARE(items, (QStringList{u"Program01="_s + ProgramDigest(f.store.Programs[1]),
+                                     u"Program02="_s + ProgramDigest(f.store.Programs[2])}));
+    } else {
+        QCOMPARE(items.size(), ReagentCount);
+        QCOMPARE(items.at(6), u"R007="_s + NameDigest(f.store.Reagents[7]));
+    }
+}
+
 void TestPrintJob::preview_showsThePagesAsTheyPrint()
 {
     ScriptedDialogs dialogs;
     ProgramView view;
     view.current = 1;
     const ProgramStore store = SampleStore();
-    PrintCommands commands(store, dialogs, view, nullptr);
+    HistoryLog history(store);
+    PrintCommands commands(store, dialogs, view, history, nullptr);
     commands.setClock(FixedNow);
     const QString preview = file(u"preview.pdf"_s);
     PrintToPdf(commands.printer(), preview);
@@ -356,7 +542,8 @@ void TestPrintJob::preview_reportCannotBeDrawn_messageAndNoPreview()
     ProgramView view;
     ProgramStore store = SampleStore();
     store.Programs[5].Vials[2].Reagent = 0;
-    PrintCommands commands(store, dialogs, view, nullptr);
+    HistoryLog history(store);
+    PrintCommands commands(store, dialogs, view, history, nullptr);
     WhenDialogShown([](FrmPrint &dialog) { Click(dialog, "cmdPrint"); });
     commands.printPreview();
     QCOMPARE(dialogs.shown().size(), 1);
@@ -385,6 +572,65 @@ void TestPrintJob::mainWindow_menusOpenTheDialogOnTheCurrentProgram()
         QVERIFY(!f.window().printing().dialog());
     }
     QCOMPARE(f.dialogs().shown().size(), 0);
+}
+
+void TestPrintJob::commands_fitToFile_settingReadForEachJob_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("print") << false;
+    QTest::newRow("preview") << true;
+}
+
+void TestPrintJob::commands_fitToFile_settingReadForEachJob()
+{
+    QFETCH(bool, preview);
+    RecordingCommands f(m_dir->path());
+    PrintCommands &commands = f.commands;
+
+    // Off until the user turns it on; the next job after that carries it.
+    for (const bool on : {false, true}) {
+        if (on)
+            AppSettings::Open().setValue(AppSettings::FitToFile, true);
+        const QString pdf = file(on ? u"on.pdf"_s : u"off.pdf"_s);
+        PrintToPdf(commands.printer(), pdf);
+        WhenDialogShown([](FrmPrint &dialog) {
+            Control<QLineEdit>(dialog, "txtProgramID1")->setText(u"2"_s);
+            Click(dialog, "cmdPrint");
+        });
+        if (preview)
+            commands.printPreview();
+        else
+            commands.print();
+        SKIP_UNLESS_PDF_WORDS_READABLE();
+        const QList<PdfWord> words = ReadPdfWords(pdf);
+        QCOMPARE(words.last().page, 2);
+        for (int p = 1; p <= 2; ++p) {
+            QCOMPARE(FindWord(words, u"Prepared"_s, p).text.isEmpty(), !on);
+            const PdfWord digest = FindWord(words, u"SHA-256:"_s, p);
+            QCOMPARE(digest.text.isEmpty(), !on);
+            if (on)
+                QCOMPARE(LineFrom(words, digest),
+                         u"SHA-256: "_s + ShortDigest(ProgramDigest(f.store.Programs[p])));
+        }
+    }
+    QCOMPARE(f.dialogs.shown().size(), preview ? 2 : 0);
+    if (preview)
+        return;
+
+    // The digest printed is the one the history recorded for the job.
+    HistoryContents recorded;
+    QVERIFY(ReadHistory(f.history.path(), recorded));
+    QCOMPARE(recorded.records.size(), 2);
+    const QStringList items = ContentLines(recorded.records.last().content);
+    QCOMPARE(items.size(), 2);
+    SKIP_UNLESS_PDF_WORDS_READABLE();
+    const QList<PdfWord> words = ReadPdfWords(file(u"on.pdf"_s));
+    for (int p = 1; p <= 2; ++p) {
+        const QString item = items[p - 1];
+        QVERIFY(item.startsWith(u"Program0%1="_s.arg(p)));
+        QCOMPARE(LineFrom(words, FindWord(words, u"SHA-256:"_s, p)),
+                 u"SHA-256: "_s + ShortDigest(item.section(u'=', 1)));
+    }
 }
 
 QTEST_MAIN(TestPrintJob)

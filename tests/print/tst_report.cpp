@@ -1,4 +1,5 @@
 #include "ReportSamples.h"
+#include "history/HistoryContent.h"
 #include "print/LogoPicture.h"
 #include "print/RecordingCanvas.h"
 #include "print/Report.h"
@@ -275,6 +276,13 @@ private slots:
     void loadLogo_metafileDrawnByTheSystem_data();
     void loadLogo_metafileDrawnByTheSystem();
     void replay_drawsTheSameCalls();
+
+    void fitToFile_programPage_data();
+    void fitToFile_programPage();
+    void fitToFile_digestFollowsTheProgram();
+    void fitToFile_pageNumbersOfTheJob_data();
+    void fitToFile_pageNumbersOfTheJob();
+    void fitToFile_reagentList_pageNumberOnly();
 };
 
 void TestReport::initTestCase()
@@ -771,6 +779,139 @@ void TestReport::replay_drawsTheSameCalls()
         QVERIFY(a.kind == b.kind && a.page == b.page && a.at == b.at && a.to == b.to &&
                 a.text == b.text && a.style == b.style && a.box == b.box);
     }
+}
+
+void TestReport::fitToFile_programPage_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<int>("tableBottom"); // 75 below the last row's 300
+    QTest::newRow("LM, 12 rows") << QByteArray("12") << 8475;
+    QTest::newRow("EM, 24 rows") << QByteArray("30") << 12075;
+}
+
+void TestReport::fitToFile_programPage()
+{
+    QFETCH(QByteArray, program);
+    QFETCH(int, tableBottom);
+    const ProgramStore store = ReportStore();
+    ReportOptions options = Programs(program, program);
+    RecordingCanvas plain;
+    QVERIFY(DrawReport(plain, store, options, FixedNow));
+    options.fitToFile = true;
+    RecordingCanvas fitted;
+    QVERIFY(DrawReport(fitted, store, options, FixedNow));
+    QCOMPARE(fitted.pageCount(), 1);
+
+    // Every text of the plain page where it was, the page number in the
+    // footer's line, then the digest under "Program nn" and the block's labels.
+    QList<Text> expected = Texts(plain, 1);
+    expected.insert(2, {{5100, 15000}, u"Page 1 of 1"_s, Style(10)});
+    const QString digest = ShortDigest(ProgramDigest(store.Programs[program.toInt()]));
+    QCOMPARE(digest.size(), 16);
+    expected += {{{1500, 3000}, u"SHA-256: "_s + digest, Style(10)},
+                 {{450, 13500}, u"Prepared by"_s, Style(10)},
+                 {{4200, 13500}, u"Reviewed by"_s, Style(10)},
+                 {{7950, 13500}, u"Date"_s, Style(10)}};
+    const QList<Text> texts = Texts(fitted, 1);
+    CompareTexts(texts, expected);
+
+    // The table ends just below its last row: the column lines and the
+    // closing rule there, no longer at 14940; a line to sign under each label.
+    QList<Line> lines;
+    for (int y : {15300, tableBottom, 4050, 4125, 4725})
+        lines.append({{0, y}, {11250, y}});
+    for (int x : {750, 4050, 5550, 7050, 8550, 10500})
+        lines.append({{x, 4125}, {x, tableBottom}});
+    for (int x : {450, 4200, 7950})
+        lines.append({{x, 14400}, {x + 3000, 14400}});
+    std::sort(lines.begin(), lines.end());
+    QCOMPARE(Lines(fitted, 1), lines);
+
+    // The rows (300 high) inside the table; the labels below it, above their lines.
+    for (const Text &t : texts) {
+        if (t.text.startsWith(u"Vial "_s))
+            QVERIFY(t.at.y() + 300 <= tableBottom);
+    }
+    for (const Text &label : texts.last(3))
+        QVERIFY(label.at.y() > tableBottom && label.at.y() + 300 < 14400);
+}
+
+void TestReport::fitToFile_digestFollowsTheProgram()
+{
+    ProgramStore store = ReportStore();
+    ReportOptions options = Programs("12", "12");
+    options.fitToFile = true;
+    const auto printedDigest = [&] {
+        RecordingCanvas canvas;
+        if (!DrawReport(canvas, store, options, FixedNow))
+            return QString();
+        for (const Text &t : Texts(canvas, 1)) {
+            if (t.at == QPoint(1500, 3000))
+                return t.text;
+        }
+        return QString();
+    };
+    const QString before = printedDigest();
+    QCOMPARE(before, u"SHA-256: "_s + ShortDigest(ProgramDigest(store.Programs[12])));
+    // A vial the LM program does not print still belongs to its section.
+    store.Programs[12].Vials[20].Temp = 45;
+    const QString after = printedDigest();
+    QCOMPARE(after, u"SHA-256: "_s + ShortDigest(ProgramDigest(store.Programs[12])));
+    QVERIFY(after != before);
+}
+
+void TestReport::fitToFile_pageNumbersOfTheJob_data()
+{
+    QTest::addColumn<bool>("dateAndTime");
+    QTest::newRow("with date and time") << true;
+    // The page number stays in the footer's line; the footer rule still
+    // needs the date or the time.
+    QTest::newRow("without") << false;
+}
+
+void TestReport::fitToFile_pageNumbersOfTheJob()
+{
+    QFETCH(bool, dateAndTime);
+    ReportOptions options = Programs("11", "13");
+    options.fitToFile = true;
+    options.date = options.time = dateAndTime;
+    RecordingCanvas canvas;
+    QVERIFY(DrawReport(canvas, ReportStore(), options, FixedNow));
+    QCOMPARE(canvas.pageCount(), 3);
+    for (int page = 1; page <= 3; ++page) {
+        QStringList footer;
+        for (const Text &t : Texts(canvas, page)) {
+            if (t.at.y() == 15000) {
+                QCOMPARE(t.style, Style(10));
+                footer.append(t.text);
+            }
+        }
+        const QString number = u"Page %1 of 3"_s.arg(page);
+        const QStringList expected =
+            dateAndTime ? QStringList{u"14.03.24"_s, u"09:05"_s, number} : QStringList{number};
+        QCOMPARE(footer, expected);
+        QCOMPARE(Lines(canvas, page).contains(Line{{0, 15300}, {11250, 15300}}), dateAndTime);
+    }
+}
+
+void TestReport::fitToFile_reagentList_pageNumberOnly()
+{
+    ProgramStore store = ReportStore();
+    store.Reagents[200] = FitName("Last one", false);
+    ReportOptions options;
+    options.programs = false;
+    RecordingCanvas plain;
+    QVERIFY(DrawReport(plain, store, options, FixedNow));
+    options.fitToFile = true;
+    RecordingCanvas fitted;
+    QVERIFY(DrawReport(fitted, store, options, FixedNow));
+
+    // The list fills the table down to 14940: no room for a signature block,
+    // and the history keeps no digest of the list as a whole.
+    QList<Text> expected = Texts(plain, 1);
+    expected.insert(2, {{5100, 15000}, u"Page 1 of 1"_s, Style(10)});
+    CompareTexts(Texts(fitted, 1), expected);
+    QCOMPARE(Lines(fitted, 1), Lines(plain, 1));
 }
 
 QTEST_MAIN(TestReport)

@@ -179,35 +179,36 @@ void TestMemoryTransfer::readProgram_faults_data()
     QTest::addColumn<int>("goneAfter");
     QTest::addColumn<bool>("complete");
     QTest::addColumn<int>("failedAddress");
+    QTest::addColumn<int>("failedByte"); // counted from 1 in the transfer's order
     QTest::addColumn<int>("transactions");
 
     const int base = 8192 + 4 * 150; // program 5
     InstrumentFaults none;
     InstrumentFaults silent;
     silent.silent = true;
-    QTest::newRow("silent from the start") << silent << -1 << false << base << 5;
+    QTest::newRow("silent from the start") << silent << -1 << false << base << 1 << 5;
     InstrumentFaults silentAfter40;
     silentAfter40.silentAfterTransactions = 40;
     // Byte 41 is the 23rd step byte: vial 5's reagent, at offset 17 + 22.
-    QTest::newRow("silent after 40") << silentAfter40 << -1 << false << base + 39 << 45;
+    QTest::newRow("silent after 40") << silentAfter40 << -1 << false << base + 39 << 41 << 45;
     InstrumentFaults garbled;
     garbled.garbledValueReplies = 1000;
-    QTest::newRow("garbled values") << garbled << -1 << false << base << 5;
+    QTest::newRow("garbled values") << garbled << -1 << false << base << 1 << 5;
     InstrumentFaults someGarbled;
     someGarbled.garbledValueReplies = 4;
-    QTest::newRow("four garbled, then good") << someGarbled << -1 << true << -1 << 142;
+    QTest::newRow("four garbled, then good") << someGarbled << -1 << true << -1 << 0 << 142;
     InstrumentFaults wrongAddress;
     wrongAddress.wrongAddressReplies = 1000;
-    QTest::newRow("wrong address") << wrongAddress << -1 << false << base << 5;
+    QTest::newRow("wrong address") << wrongAddress << -1 << false << base << 1 << 5;
     InstrumentFaults lateAnswer;
     lateAnswer.answerFromArrival = 4;
-    QTest::newRow("answer after the third resend") << lateAnswer << -1 << true << -1 << 138;
+    QTest::newRow("answer after the third resend") << lateAnswer << -1 << true << -1 << 0 << 138;
     // The 21st byte is the third of the steps: vial 1's hours.
-    QTest::newRow("port gone after 20") << none << 20 << false << base + 19 << 20;
+    QTest::newRow("port gone after 20") << none << 20 << false << base + 19 << 21 << 20;
     InstrumentFaults noise;
     noise.garbageBeforeReply = true;
     noise.echoRequest = true;
-    QTest::newRow("noise and echoes") << noise << -1 << true << -1 << 138;
+    QTest::newRow("noise and echoes") << noise << -1 << true << -1 << 0 << 138;
 }
 
 void TestMemoryTransfer::readProgram_faults()
@@ -216,6 +217,7 @@ void TestMemoryTransfer::readProgram_faults()
     QFETCH(int, goneAfter);
     QFETCH(bool, complete);
     QFETCH(int, failedAddress);
+    QFETCH(int, failedByte);
     QFETCH(int, transactions);
 
     InstrumentModel model;
@@ -228,6 +230,7 @@ void TestMemoryTransfer::readProgram_faults()
 
     QCOMPARE(result.complete, complete);
     QCOMPARE(result.failedAddress, failedAddress);
+    QCOMPARE(result.failedByte, failedByte);
     QCOMPARE(link.transactions, transactions);
     QCOMPARE(program, complete ? EmProgram() : LocalCopy());
 }
@@ -238,22 +241,24 @@ void TestMemoryTransfer::sendProgram_faults_data()
     QTest::addColumn<int>("goneAfter");
     QTest::addColumn<bool>("complete");
     QTest::addColumn<int>("failedAddress");
+    QTest::addColumn<int>("failedByte"); // counted from 1 in the transfer's order
     QTest::addColumn<int>("transactions");
 
     const int base = 8192; // program 1
     InstrumentFaults silent;
     silent.silent = true;
-    QTest::newRow("silent from the start") << silent << -1 << false << base << 5;
+    QTest::newRow("silent from the start") << silent << -1 << false << base << 1 << 5;
     InstrumentFaults silentAfter40;
     silentAfter40.silentAfterTransactions = 40;
-    QTest::newRow("silent after 40") << silentAfter40 << -1 << false << base + 39 << 45;
+    QTest::newRow("silent after 40") << silentAfter40 << -1 << false << base + 39 << 41 << 45;
     InstrumentFaults wrongValue;
     wrongValue.wrongValueReplies = 4;
-    QTest::newRow("four wrong echoes, then good") << wrongValue << -1 << true << -1 << 142;
+    QTest::newRow("four wrong echoes, then good") << wrongValue << -1 << true << -1 << 0 << 142;
     InstrumentFaults wrongValueAlways;
     wrongValueAlways.wrongValueReplies = 1000;
-    QTest::newRow("wrong echo every time") << wrongValueAlways << -1 << false << base << 5;
-    QTest::newRow("port gone after 17") << InstrumentFaults() << 17 << false << base + 149 << 17;
+    QTest::newRow("wrong echo every time") << wrongValueAlways << -1 << false << base << 1 << 5;
+    QTest::newRow("port gone after 17")
+        << InstrumentFaults() << 17 << false << base + 149 << 18 << 17;
 }
 
 void TestMemoryTransfer::sendProgram_faults()
@@ -262,6 +267,7 @@ void TestMemoryTransfer::sendProgram_faults()
     QFETCH(int, goneAfter);
     QFETCH(bool, complete);
     QFETCH(int, failedAddress);
+    QFETCH(int, failedByte);
     QFETCH(int, transactions);
 
     InstrumentModel model;
@@ -272,6 +278,7 @@ void TestMemoryTransfer::sendProgram_faults()
 
     QCOMPARE(result.complete, complete);
     QCOMPARE(result.failedAddress, failedAddress);
+    QCOMPARE(result.failedByte, failedByte);
     QCOMPARE(link.transactions, transactions);
     if (complete)
         QCOMPARE(model.programAt(1), EmProgram());
