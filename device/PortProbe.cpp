@@ -31,7 +31,7 @@ bool PortProbe::start()
     }
     m_port.setPortName(name);
     ApplyLineSettings(m_port);
-    if (!m_port.open(QIODevice::ReadWrite)) {
+    if (!OpenReadWrite(m_port)) {
         finish();
         return false;
     }

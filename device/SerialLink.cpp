@@ -46,15 +46,14 @@ void SerialLink::setPortNumber(int port)
     m_portNumber = port;
 }
 
-QString SerialLink::portName(int port)
+namespace {
+
+// Port n when the setting "Ports/COMn" does not name another device.
+QString DefaultPortName(int port)
 {
 #ifdef Q_OS_WIN
     return QStringLiteral("COM%1").arg(port);
 #else
-    const QSettings settings = AppSettings::Open();
-    const QString key = AppSettings::PortKey(port);
-    if (settings.contains(key))
-        return settings.value(key).toString();
     if (port >= 1 && port <= 4)
         return QStringLiteral("/dev/ttyS%1").arg(port - 1);
     if (port >= 5 && port <= 12)
@@ -65,6 +64,40 @@ QString SerialLink::portName(int port)
 #endif
 }
 
+#ifdef Q_OS_WIN
+// QSerialPort on Windows waits for a comm event saying that bytes have come
+// before it reads them, and reads again whenever the port is read from. Wine
+// never reports that event on a pseudo-terminal (it cannot query the modem
+// lines there), so a read is begun at once: Windows completes it at once,
+// having nothing to read; under Wine it stays pending until the first bytes
+// come, and every readAll() in a readyRead handler begins the next one.
+void BeginReading(QSerialPort &port)
+{
+    port.readAll(); // nothing has arrived yet: the event loop has not run
+}
+#else
+void BeginReading(QSerialPort &) {}
+#endif
+
+} // namespace
+
+QString SerialLink::portName(int port)
+{
+    const QSettings settings = AppSettings::Open();
+    const QString key = AppSettings::PortKey(port);
+    if (settings.contains(key))
+        return settings.value(key).toString();
+    return DefaultPortName(port);
+}
+
+bool OpenReadWrite(QSerialPort &port)
+{
+    if (!port.open(QIODevice::ReadWrite))
+        return false;
+    BeginReading(port);
+    return true;
+}
+
 bool SerialLink::OpenPort()
 {
     if (m_port.isOpen())
@@ -73,7 +106,7 @@ bool SerialLink::OpenPort()
     if (name.isEmpty())
         return false;
     m_port.setPortName(name);
-    if (!m_port.open(QIODevice::ReadWrite))
+    if (!OpenReadWrite(m_port))
         return false;
     ++m_portOpens;
     return true;

@@ -13,6 +13,10 @@
 // No handshaking, then 9600 baud, 8 data bits, no parity, 1 stop bit.
 void ApplyLineSettings(QSerialPort &port);
 
+// Opens port for reading and writing, so that every byte that comes is
+// reported by readyRead (see SerialLink.cpp); false when it cannot be opened.
+bool OpenReadWrite(QSerialPort &port);
+
 // The serial link to the instrument: owns the port cmQuenor and the reply timer
 // tmTimeOut and runs one command transaction at a time over them. While a
 // transaction waits, a nested event loop keeps the window responsive; it wakes
@@ -60,8 +64,8 @@ public:
     // True while a transaction waits for its reply (the reply timer runs).
     bool isWaiting() const { return m_timer.isActive(); }
 
-    // The system name of port n: "COMn" on Windows; elsewhere the setting
-    // "Ports/COMn" when present, else /dev/ttyS0-3 for COM1-4, /dev/ttyUSB0-7
+    // The system name of port n: the setting "Ports/COMn" when present, else
+    // "COMn" on Windows and elsewhere /dev/ttyS0-3 for COM1-4, /dev/ttyUSB0-7
     // for COM5-12 and /dev/ttyACM0-3 for COM13-16.
     static QString portName(int port);
 

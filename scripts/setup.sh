@@ -17,6 +17,8 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-serialport-d
 # x11-utils (xprop, xwininfo) to ask the X server where a window lies, and
 # lintian to check the package as a Debian packager does.
 packages+=(weston xwayland x11-utils lintian)
+# Any further packages the caller names (scripts/test-windows.sh: the Windows tools).
+packages+=("$@")
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

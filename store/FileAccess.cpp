@@ -17,6 +17,7 @@ namespace {
 // is turned away by the check before the open.
 bool OpenRegularFile(const QString &path, QFile &file)
 {
+    file.setFileName(path);
     return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
 }
 

@@ -706,6 +706,7 @@ void TestHistoryWindow::print_shownRecordsAsATable()
     click("cmdPrint");
     QCOMPARE(m_dialogs.shown().size(), 0);
 
+    SKIP_UNLESS_PDF_WORDS_READABLE();
     const QList<PdfWord> words = ReadPdfWords(pdf);
     QVERIFY(!words.isEmpty());
     QCOMPARE(words.last().page, 1);

@@ -198,7 +198,9 @@ void TestProgramFileCommands::export_failure_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("start");
     QTest::newRow("folder missing") << u"gone/p.txt"_s << u"The file \""_s;
-    QTest::newRow("cannot be replaced") << u"/proc/version"_s << u"The file \"/proc/version\""_s;
+    QTest::newRow("cannot be replaced")
+        << u"/proc/version"_s
+        << u"The file \""_s + QDir::toNativeSeparators(u"/proc/version"_s) + u'"';
 }
 
 void TestProgramFileCommands::export_failure()

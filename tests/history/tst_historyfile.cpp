@@ -17,6 +17,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(HistoryRecord)
+
 namespace {
 
 bool AppendBytes(const QString &path, const QByteArray &bytes)
@@ -338,8 +340,6 @@ void TestHistoryFile::historyFileName_besideTheStoreFile()
 {
     QCOMPARE(HistoryFileName(u"/data/Quenor/"_s), u"/data/Quenor/Quenor.history"_s);
 }
-
-Q_DECLARE_METATYPE(HistoryRecord)
 
 QTEST_GUILESS_MAIN(TestHistoryFile)
 #include "tst_historyfile.moc"

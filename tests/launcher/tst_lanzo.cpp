@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <csignal>
 #include <unistd.h>
 #endif
@@ -51,7 +53,25 @@ public:
         return m_folder.filePath(u"Setup/started"_s);
     }
 
-    // A stand-in installer: notes its process id and then runs for a while.
+    // The stand-in installer: notes its process id (and elsewhere than on
+    // Windows its parent's) in startedPath(), then runs until ended.
+    void addStandInInstaller()
+    {
+#ifdef Q_OS_WIN
+        m_folder.mkpath(u"Setup"_s);
+        // Built beside the test program.
+        const QString standIn =
+            QCoreApplication::applicationDirPath() + u"/quenor-stand-in-installer.exe"_s;
+        QVERIFY(QFile::copy(standIn, setupPath()));
+#else
+        addInstaller("#!/bin/sh\n"
+                     "echo \"$$ $PPID\" > \"$(dirname \"$0\")/started.tmp\"\n"
+                     "mv \"$(dirname \"$0\")/started.tmp\" \"$(dirname \"$0\")/started\"\n"
+                     "exec sleep 60\n");
+#endif
+    }
+
+    // A file at the installer's place: a script, or anything that is no program.
     void addInstaller(const QByteArray &script, bool executable = true)
     {
         m_folder.mkpath(u"Setup"_s);
@@ -106,6 +126,46 @@ void Act(LanzoWindow &lanzo, const QString &how)
     else
         QTest::mouseClick(lanzo.find(how.toLatin1().constData()), Qt::LeftButton);
 }
+
+#ifdef Q_OS_WIN
+bool IsRunning(qint64 id)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(id));
+    if (!process)
+        return false;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+void EndProcess(qint64 id)
+{
+    if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, DWORD(id))) {
+        TerminateProcess(process, 0);
+        CloseHandle(process);
+    }
+}
+#else
+bool IsRunning(qint64 id)
+{
+    return kill(pid_t(id), 0) == 0;
+}
+
+void EndProcess(qint64 id)
+{
+    kill(pid_t(id), SIGTERM);
+}
+#endif
+
+// At the installer's place, a file that does not start: on Windows no program
+// image (Wine would run a script that begins with "#!"), elsewhere a script
+// without the permission to run.
+#ifdef Q_OS_WIN
+constexpr char NotAProgram[] = "This is no program.\r\n";
+#else
+constexpr char NotAProgram[] = "#!/bin/sh\n";
+#endif
 
 // A _data table of the ways to act, one row each.
 void AddWaysToAct(const QStringList &ways)
@@ -242,16 +302,9 @@ void TestLanzo::install_startsInstallerThatOutlivesLanzo_data()
 
 void TestLanzo::install_startsInstallerThatOutlivesLanzo()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("the stand-in installer is a shell script");
-#else
     QFETCH(QString, how);
     DiscFixture disc;
-    // Notes its process id and that of its parent, then runs until ended.
-    disc.addInstaller("#!/bin/sh\n"
-                      "echo \"$$ $PPID\" > \"$(dirname \"$0\")/started.tmp\"\n"
-                      "mv \"$(dirname \"$0\")/started.tmp\" \"$(dirname \"$0\")/started\"\n"
-                      "exec sleep 60\n");
+    disc.addStandInInstaller();
     LanzoWindow lanzo;
     Act(lanzo, how);
 
@@ -264,15 +317,17 @@ void TestLanzo::install_startsInstallerThatOutlivesLanzo()
     QFile started(disc.startedPath());
     QVERIFY(started.open(QIODevice::ReadOnly));
     const QList<QByteArray> ids = started.readAll().trimmed().split(' ');
-    QCOMPARE(ids.size(), 2);
-    const pid_t installer = ids[0].toInt();
+    const qint64 installer = ids[0].toLongLong();
     QVERIFY(installer > 0);
+#ifndef Q_OS_WIN
     // A detached process: not a child of Lanzo's process, so Lanzo's end does
-    // not take it along; it is still running now that the window is gone.
+    // not take it along. (On Windows no process's end takes another along.)
+    QCOMPARE(ids.size(), 2);
     QVERIFY(ids[1].toInt() != getpid());
-    QCOMPARE(kill(installer, 0), 0);
-    kill(installer, SIGTERM);
 #endif
+    // It is still running now that the window is gone.
+    QVERIFY(IsRunning(installer));
+    EndProcess(installer);
 }
 
 void TestLanzo::escape_endsWithoutInstalling_data()
@@ -282,12 +337,9 @@ void TestLanzo::escape_endsWithoutInstalling_data()
 
 void TestLanzo::escape_endsWithoutInstalling()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("the stand-in installer is a shell script");
-#else
     QFETCH(QString, how);
     DiscFixture disc;
-    disc.addInstaller("#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n");
+    disc.addStandInInstaller();
     LanzoWindow lanzo;
     Act(lanzo, how);
 
@@ -297,7 +349,6 @@ void TestLanzo::escape_endsWithoutInstalling()
     // Give a wrongly started installer the time to show itself.
     QTest::qWait(300);
     QVERIFY(!QFile::exists(disc.startedPath()));
-#endif
 }
 
 void TestLanzo::install_cannotStart_warnsWithPathAndEnds_data()
@@ -312,7 +363,7 @@ void TestLanzo::install_cannotStart_warnsWithPathAndEnds()
     QFETCH(QString, installer);
     DiscFixture disc;
     if (installer == u"not executable")
-        disc.addInstaller("#!/bin/sh\n", false);
+        disc.addInstaller(NotAProgram, false);
     LanzoWindow lanzo;
     QTest::keyClick(&lanzo.window, Qt::Key_Return);
 

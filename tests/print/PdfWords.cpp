@@ -7,6 +7,15 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+bool PdfWordsReadable()
+{
+#ifdef Q_OS_WIN
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+#else
+    return true;
+#endif
+}
+
 QList<PdfWord> ReadPdfWords(const QString &file)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));

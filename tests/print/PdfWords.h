@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QTest>
 
 // The words of a PDF file with their boxes in points from the top-left corner
 // of the page, as poppler's "pdftotext -bbox" reads them back.
@@ -16,6 +17,18 @@ struct PdfWord
 // The words of file; fails the test and returns nothing when pdftotext is
 // missing or cannot read the file.
 QList<PdfWord> ReadPdfWords(const QString &file);
+
+// Whether ReadPdfWords can be expected to work here. On Windows pdftotext
+// (poppler) is seldom installed, and under Wine the Linux one is started but
+// cannot be waited for: a test skips its reading back there once it has
+// printed. Elsewhere pdftotext is part of the set-up, and its absence fails.
+bool PdfWordsReadable();
+
+#define SKIP_UNLESS_PDF_WORDS_READABLE()                                                           \
+    do {                                                                                           \
+        if (!PdfWordsReadable())                                                                   \
+            QSKIP("pdftotext is not installed, so the PDF file is not read back");                 \
+    } while (false)
 
 // The words of a table file, one a line: page, the box's left, top, right and
 // bottom, and the text, separated by tabs. Fails the test and returns nothing

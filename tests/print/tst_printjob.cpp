@@ -196,6 +196,7 @@ void TestPrintJob::pdf_programPage_elementsWhereTheLayoutPutsThem()
     PrintToPdf(printer, pdf);
     QVERIFY(PrintReport(printer, SampleStore(), Programs("5", "5"), FixedNow));
 
+    SKIP_UNLESS_PDF_WORDS_READABLE();
     const QList<PdfWord> words = ReadPdfWords(pdf);
     QVERIFY(!words.isEmpty());
     QCOMPARE(words.last().page, 1);
@@ -221,6 +222,7 @@ void TestPrintJob::pdf_reagentList_andRunOfPrograms()
     const QString pdf = file(u"run.pdf"_s);
     PrintToPdf(printer, pdf);
     QVERIFY(PrintReport(printer, SampleStore(), Programs("1", "3"), FixedNow));
+    SKIP_UNLESS_PDF_WORDS_READABLE();
     const QList<PdfWord> run = ReadPdfWords(pdf);
     QCOMPARE(run.last().page, 3);
     QCOMPARE(FindWord(run, u"01"_s, 1).text, u"01"_s);
@@ -231,6 +233,7 @@ void TestPrintJob::pdf_reagentList_andRunOfPrograms()
     ReportOptions options;
     options.programs = false;
     QVERIFY(PrintReport(printer, SampleStore(), options, FixedNow));
+    SKIP_UNLESS_PDF_WORDS_READABLE();
     const QList<PdfWord> list = ReadPdfWords(pdf);
     QCOMPARE(list.last().page, 1);
     const PdfWord title = FindWord(list, u"Reagent"_s);
@@ -270,6 +273,7 @@ void TestPrintJob::pdf_recordsOff_everyWordWhereItWas()
     QVERIFY(PrintReport(printer, SampleStore(), options, FixedNow));
 
     const QList<PdfWord> expected = ReadWordTable(table);
+    SKIP_UNLESS_PDF_WORDS_READABLE();
     const QList<PdfWord> printed = ReadPdfWords(pdf);
     QVERIFY(!expected.isEmpty());
     for (qsizetype i = 0; i < qMin(printed.size(), expected.size()); ++i) {
@@ -305,6 +309,7 @@ void TestPrintJob::pdf_fitToFile_digestPageNumbersAndSignatureBlock()
     const QString pdf = file(u"records.pdf"_s);
     PrintToPdf(printer, pdf, paper);
     QVERIFY(PrintReport(printer, store, options, FixedNow));
+    SKIP_UNLESS_PDF_WORDS_READABLE();
     const QList<PdfWord> words = ReadPdfWords(pdf);
     QCOMPARE(words.last().page, 3);
 
@@ -441,6 +446,7 @@ void TestPrintJob::print_setupToPdf_printsAndUnloads()
     QVERIFY(dialogs.scriptFinished());
     QCOMPARE(dialogs.shown().size(), 1); // the printer dialog, no message
     QVERIFY(!commands.dialog());
+    SKIP_UNLESS_PDF_WORDS_READABLE();
     const QList<PdfWord> words = ReadPdfWords(pdf);
     QCOMPARE(FindWord(words, u"Decalcify"_s).text, u"Decalcify"_s);
     QCOMPARE(FindWord(words, u"14.03.24"_s).text, u"14.03.24"_s);
@@ -519,6 +525,7 @@ void TestPrintJob::preview_showsThePagesAsTheyPrint()
     ReportOptions options = Programs("1", "2");
     options.comment.clear(); // as the dialog had it
     QVERIFY(PrintReport(printer, store, options, FixedNow));
+    SKIP_UNLESS_PDF_WORDS_READABLE();
     const QList<PdfWord> previewWords = ReadPdfWords(preview);
     const QList<PdfWord> printedWords = ReadPdfWords(printed);
     QCOMPARE(previewWords.size(), printedWords.size());
@@ -594,6 +601,7 @@ void TestPrintJob::commands_fitToFile_settingReadForEachJob()
             commands.printPreview();
         else
             commands.print();
+        SKIP_UNLESS_PDF_WORDS_READABLE();
         const QList<PdfWord> words = ReadPdfWords(pdf);
         QCOMPARE(words.last().page, 2);
         for (int p = 1; p <= 2; ++p) {
@@ -615,6 +623,7 @@ void TestPrintJob::commands_fitToFile_settingReadForEachJob()
     QCOMPARE(recorded.records.size(), 2);
     const QStringList items = ContentLines(recorded.records.last().content);
     QCOMPARE(items.size(), 2);
+    SKIP_UNLESS_PDF_WORDS_READABLE();
     const QList<PdfWord> words = ReadPdfWords(file(u"on.pdf"_s));
     for (int p = 1; p <= 2; ++p) {
         const QString item = items[p - 1];

@@ -10,9 +10,81 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+#ifdef Q_OS_WIN
+// Draws on a metafile's device context what each test metafile shows: its
+// left half red, the right half left white, in the logical units 200 by 100.
+void DrawRedLeftHalf(HDC dc)
+{
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const HGDIOBJ brushBefore = SelectObject(dc, red);
+    const HGDIOBJ penBefore = SelectObject(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, 0, 0, 101, 101); // a null pen leaves out the right and bottom edges
+    SelectObject(dc, penBefore);
+    SelectObject(dc, brushBefore);
+    DeleteObject(red);
+}
+
+// An enhanced metafile of 2 by 1 inches, as a drawing program saves one.
+bool WriteEnhancedMetafile(const QString &path)
+{
+    const RECT frame{0, 0, 5080, 2540}; // hundredths of a millimetre
+    HDC dc = CreateEnhMetaFileW(nullptr, reinterpret_cast<const wchar_t *>(path.utf16()), &frame,
+                                nullptr);
+    if (!dc)
+        return false;
+    // Logical units 200 by 100 over the frame, in the device units of the screen.
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 200, 100, nullptr);
+    SetViewportExtEx(
+        dc, MulDiv(frame.right, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, HORZSIZE) * 100),
+        MulDiv(frame.bottom, GetDeviceCaps(dc, VERTRES), GetDeviceCaps(dc, VERTSIZE) * 100),
+        nullptr);
+    DrawRedLeftHalf(dc);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    return metafile && DeleteEnhMetaFile(metafile);
+}
+
+// A Windows metafile in logical units 200 by 100; with a placeable header, the
+// box of those units at 100 to the inch (2 by 1 inches), as drawing programs
+// save a wmf; without one, as the system writes it.
+bool WriteWindowsMetafile(const QString &path, bool placeable)
+{
+    HDC dc = CreateMetaFileW(nullptr);
+    if (!dc)
+        return false;
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, 200, 100, nullptr);
+    DrawRedLeftHalf(dc);
+    HMETAFILE metafile = CloseMetaFile(dc);
+    if (!metafile)
+        return false;
+    QByteArray records(int(GetMetaFileBitsEx(metafile, 0, nullptr)), '\0');
+    GetMetaFileBitsEx(metafile, UINT(records.size()), records.data());
+    DeleteMetaFile(metafile);
+
+    QByteArray header;
+    if (placeable) {
+        const quint16 words[] = {0xCDD7, 0x9AC6, 0, 0, 0, 200, 100, 100, 0, 0};
+        quint16 checksum = 0;
+        for (const quint16 word : words) {
+            header.append(char(word & 0xFF)).append(char(word >> 8));
+            checksum ^= word;
+        }
+        header.append(char(checksum & 0xFF)).append(char(checksum >> 8));
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(header + records) > 0;
+}
+#endif
 
 using Call = RecordingCanvas::Call;
 
@@ -201,6 +273,8 @@ private slots:
     void logoPreviewSize();
     void loadLogo_data();
     void loadLogo();
+    void loadLogo_metafileDrawnByTheSystem_data();
+    void loadLogo_metafileDrawnByTheSystem();
     void replay_drawsTheSameCalls();
 
     void fitToFile_programPage_data();
@@ -647,6 +721,45 @@ void TestReport::loadLogo()
         QCOMPARE(logo.size(), QSize(40, 20));
     QVERIFY(LoadLogo(QString()).isNull());
     QVERIFY(LoadLogo(dir.filePath(u"missing.bmp"_s)).isNull());
+}
+
+void TestReport::loadLogo_metafileDrawnByTheSystem_data()
+{
+    QTest::addColumn<QString>("kind"); // "emf", "placeable wmf" or "wmf"
+    QTest::addColumn<QSize>("size");   // at 300 dots per inch; empty: not fixed by the file
+    QTest::newRow("emf") << u"emf"_s << QSize(600, 300);
+    QTest::newRow("wmf with a placeable header") << u"placeable wmf"_s << QSize(600, 300);
+    QTest::newRow("wmf as the system writes it") << u"wmf"_s << QSize();
+}
+
+// Qt reads no metafiles: on Windows the system draws them (GDI), red where the
+// picture is red, white where it leaves the page white.
+void TestReport::loadLogo_metafileDrawnByTheSystem()
+{
+#ifndef Q_OS_WIN
+    QSKIP("metafiles are drawn by the system on Windows only");
+#else
+    QFETCH(QString, kind);
+    QFETCH(QSize, size);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(kind == u"emf"_s ? u"logo.emf"_s : u"logo.wmf"_s);
+    QVERIFY(kind == u"emf"_s ? WriteEnhancedMetafile(file)
+                             : WriteWindowsMetafile(file, kind == u"placeable wmf"_s));
+
+    const QImage logo = LoadLogo(file);
+    QVERIFY(!logo.isNull());
+    const int w = logo.width();
+    const int h = logo.height();
+    QCOMPARE(logo.pixelColor(w / 8, h / 8), QColor(Qt::red));
+    // Without a placeable header a wmf does not say how large it is: the system
+    // chooses, and how it places the drawing is its own affair.
+    if (!size.isValid())
+        return;
+    QCOMPARE(logo.size(), size);
+    QCOMPARE(logo.pixelColor(w * 3 / 8, h * 7 / 8), QColor(Qt::red));
+    for (const QPoint at : {QPoint(w * 5 / 8, h / 8), QPoint(w * 7 / 8, h * 7 / 8)})
+        QCOMPARE(logo.pixelColor(at), QColor(Qt::white));
+#endif
 }
 
 void TestReport::replay_drawsTheSameCalls()

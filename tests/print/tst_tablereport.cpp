@@ -332,6 +332,7 @@ void TestTableReport::printTable_pdf_wordsInTheirColumns()
     QVERIFY(commands.printTable(report));
     QCOMPARE(dialogs.shown().size(), 0);
 
+    SKIP_UNLESS_PDF_WORDS_READABLE();
     const QList<PdfWord> words = ReadPdfWords(pdf);
     QVERIFY(!words.isEmpty());
     QCOMPARE(words.last().page, 2);

@@ -2,6 +2,7 @@
 #include "store/StoreFile.h"
 #include "store/StoreLocation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +37,7 @@ private slots:
     void folderWritable();
     void folderWritable_leavesNothingBehind();
     void folderWritable_readOnlyFolder_false();
+    void userStoreFolder_theUsersDataFolderOfQuenor();
 };
 
 void TestStoreLocation::storeFolder_data()
@@ -83,14 +85,11 @@ void TestStoreLocation::storeFolder()
     const QByteArray besideBefore = FileBytes(programFolder + u"/Quenor.ini"_s);
     const QByteArray userBefore = FileBytes(userFolder + u"/Quenor.ini"_s);
 
-    // The tests run as root, to whom a read-only folder is still writable: the
-    // folder's write permission stands for what the probe would find.
-    if (!programFolderWritable) {
-        QVERIFY(QFile::setPermissions(programFolder, QFile::ReadOwner | QFile::ExeOwner |
-                                                         QFile::ReadGroup | QFile::ExeGroup));
-    }
-    const auto writable = [](const QString &folder) {
-        return bool(QFileInfo(folder).permissions() & QFile::WriteOwner);
+    // The tests run as root, to whom a read-only folder is still writable, and
+    // a folder's permissions on Windows are no mode bits: the row says what the
+    // probe would find.
+    const auto writable = [&](const QString &folder) {
+        return folder != programFolder || programFolderWritable;
     };
     const QString folder = StoreFolder(programFolder, userFolder, writable);
     QCOMPARE(folder, chosen == u"program" ? programFolder : userFolder);
@@ -107,8 +106,6 @@ void TestStoreLocation::storeFolder()
     QCOMPARE(FileBytes(other), chosen == u"program" ? userBefore : besideBefore);
     if (chosen == u"program" && !fileInUserFolder)
         QVERIFY(!QFileInfo::exists(userFolder)); // nothing made in the user's folder
-
-    QFile::setPermissions(programFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void TestStoreLocation::storeFolder_installedUnderUsr_data()
@@ -200,6 +197,24 @@ void TestStoreLocation::folderWritable_readOnlyFolder_false()
     }
     QVERIFY(!FolderWritable(root.path()));
     QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Where an installed Quenor keeps its store: %APPDATA%\Quenor on Windows, the
+// user's data folder elsewhere. Nothing is made there.
+void TestStoreLocation::userStoreFolder_theUsersDataFolderOfQuenor()
+{
+    const QString testName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(u"Quenor"_s);
+    const QString folder = UserStoreFolder();
+    QCoreApplication::setApplicationName(testName);
+#ifdef Q_OS_WIN
+    const QString data = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+#else
+    const QString data =
+        qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + u"/.local/share"_s);
+#endif
+    QVERIFY(!data.isEmpty());
+    QCOMPARE(folder, data + u"/Quenor"_s);
 }
 
 QTEST_GUILESS_MAIN(TestStoreLocation)
