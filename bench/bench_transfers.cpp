@@ -377,13 +377,17 @@ bool WholeInstrument(StallMeter &stalls, Whole mode)
         // From the progress window going (right after the last byte) to the
         // comparison window on the screen.
         QElapsedTimer sinceLastByte;
-        qint64 toWindowNs = -1;
+        qint64 toShownNs = -1;
+        qint64 toPaintedNs = -1;
         EventWatch watch([&](QObject *object, QEvent *event) {
             if (event->type() == QEvent::Hide && object->objectName() == u"frmTransferAll")
                 sinceLastByte.start();
-            if (event->type() == QEvent::Paint && object->objectName() == u"frmCompare" &&
-                toWindowNs < 0 && sinceLastByte.isValid())
-                toWindowNs = sinceLastByte.nsecsElapsed();
+            if (object->objectName() != u"frmCompare" || !sinceLastByte.isValid())
+                return;
+            if (event->type() == QEvent::Show && toShownNs < 0)
+                toShownNs = sinceLastByte.nsecsElapsed();
+            if (event->type() == QEvent::Paint && toPaintedNs < 0)
+                toPaintedNs = sinceLastByte.nsecsElapsed();
         });
         ok &= Measure(
             {"compare with Quenor", Transactions, qint64(Transactions) * ReadChars, reads}, 1,
