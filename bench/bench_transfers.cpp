@@ -389,13 +389,19 @@ bool WholeInstrument(StallMeter &stalls, Whole mode)
             if (event->type() == QEvent::Paint && toPaintedNs < 0)
                 toPaintedNs = sinceLastByte.nsecsElapsed();
         });
-        ok &= Measure(
-            {"compare with Quenor", Transactions, qint64(Transactions) * ReadChars, reads}, 1,
-            stalls, setup.dialogs, floor, [&] { setup.find<QAction>("mnCompare")->trigger(); });
-        QCoreApplication::processEvents();
-        std::printf("compare with Quenor: last byte to the result window painted: %.1f ms "
-                    "(target < 100 ms)\n",
-                    toWindowNs / 1e6);
+        ok &=
+            Measure({"compare with Quenor", Transactions, qint64(Transactions) * ReadChars, reads},
+                    1, stalls, setup.dialogs, floor, [&] {
+                        setup.find<QAction>("mnCompare")->trigger();
+                        // As the event loop turns after the click: the window is painted.
+                        QElapsedTimer wait;
+                        wait.start();
+                        while (toPaintedNs < 0 && wait.elapsed() < 5000)
+                            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                    });
+        std::printf("compare with Quenor: last byte to the result window shown %.1f ms, painted "
+                    "%.1f ms (target < 100 ms)\n",
+                    toShownNs / 1e6, toPaintedNs / 1e6);
         return ok;
     }
     if (mode == Whole::ReadAndSend)
