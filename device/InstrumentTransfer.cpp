@@ -29,15 +29,6 @@ QList<int> Numbers(int count)
 
 } // namespace
 
-InstrumentTransfer::InstrumentTransfer(SerialLink &link, ProgramStore &store, TransferView &view,
-                                       Dialogs &dialogs, HistoryLog &history)
-    : m_link(link)
-    , m_store(store)
-    , m_view(view)
-    , m_dialogs(dialogs)
-    , m_history(history)
-{}
-
 void InstrumentTransfer::readAll()
 {
     const QString unsent = UnsentChanges(ChangedPrograms(m_store), ChangedReagents(m_store));
@@ -318,9 +309,4 @@ bool InstrumentTransfer::saved(StoreSaveQueue &saves, Progress &progress)
     progress.saveFailed = true;
     progress.saveError = error;
     return false;
-}
-
-Cause InstrumentTransfer::causeOfFailure() const
-{
-    return m_link.isOpen() ? Cause::NoAnswer : Cause::ConnectionLost;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Transfer.h"
 #include "TransferMessages.h"
 #include "history/HistoryRecord.h"
 #include "store/ProgramStore.h"
@@ -28,11 +29,10 @@ class WholeTransferWork;
 // as sent. Each program and name is read or sent exactly as a single transfer
 // of it would be. Every item moved, and the operation with its outcome, is
 // recorded in the history before the user is told how it ended.
-class InstrumentTransfer
+class InstrumentTransfer : private Transfer
 {
 public:
-    InstrumentTransfer(SerialLink &link, ProgramStore &store, TransferView &view, Dialogs &dialogs,
-                       HistoryLog &history);
+    using Transfer::Transfer;
 
     // Each asks first where something could be lost and tells the user how the
     // operation ended.
@@ -106,13 +106,7 @@ private:
     static bool saved(StoreSaveQueue &saves, Progress &progress);
     QString report(const Plan &plan, const Progress &progress, TransferMessages::Ending ending,
                    TransferMessages::Cause cause) const;
-    TransferMessages::Cause causeOfFailure() const;
 
-    SerialLink &m_link;
-    ProgramStore &m_store;
-    TransferView &m_view;
-    Dialogs &m_dialogs;
-    HistoryLog &m_history;
     QPointer<TransferAllDialog> m_dialog;
     OverwriteCheck m_overwriteCheck;
 };

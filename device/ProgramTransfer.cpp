@@ -15,15 +15,6 @@
 
 using namespace TransferMessages;
 
-ProgramTransfer::ProgramTransfer(SerialLink &link, ProgramStore &store, TransferView &view,
-                                 Dialogs &dialogs, HistoryLog &history)
-    : m_link(link)
-    , m_store(store)
-    , m_view(view)
-    , m_dialogs(dialogs)
-    , m_history(history)
-{}
-
 bool ProgramTransfer::ReadProgram(int p)
 {
     m_view.showProgramProgress(0, ProgramTransferBytes);
@@ -66,11 +57,6 @@ bool ProgramTransfer::SendProgram(int p)
     m_store.PartlySentPrograms[p] = false;
     saveAndShow(p, SendProgramTitle, ProgramHistoryRecord(HistoryOperation::Send, p, program));
     return true;
-}
-
-Cause ProgramTransfer::causeOfFailure() const
-{
-    return m_link.isOpen() ? Cause::NoAnswer : Cause::ConnectionLost;
 }
 
 void ProgramTransfer::saveAndShow(int p, const char *title, HistoryRecord record)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Transfer.h"
 #include "TransferMessages.h"
 #include "history/HistoryRecord.h"
 #include "store/ProgramStore.h"
@@ -15,11 +16,10 @@ class TransferView;
 // once and the user is told: a read then leaves the store and Quenor.ini as
 // they were, a send is not saved as sent. Every transfer, its failure
 // included, is recorded in the history before the user is told how it ended.
-class ProgramTransfer
+class ProgramTransfer : private Transfer
 {
 public:
-    ProgramTransfer(SerialLink &link, ProgramStore &store, TransferView &view, Dialogs &dialogs,
-                    HistoryLog &history);
+    using Transfer::Transfer;
 
     // True when every byte moved; the save's own failure is told to the user
     // and does not make the transfer fail.
@@ -27,15 +27,8 @@ public:
     bool SendProgram(int p);
 
 private:
-    TransferMessages::Cause causeOfFailure() const;
     // Saves program p and shows it again; it is settled (nothing to lose at
     // exit) even when the save fails, since the instrument holds it. record
     // is the transfer's, written before the user hears of a failed save.
     void saveAndShow(int p, const char *title, HistoryRecord record);
-
-    SerialLink &m_link;
-    ProgramStore &m_store;
-    TransferView &m_view;
-    Dialogs &m_dialogs;
-    HistoryLog &m_history;
 };

@@ -16,15 +16,6 @@
 
 using namespace TransferMessages;
 
-ReagentTransfer::ReagentTransfer(SerialLink &link, ProgramStore &store, TransferView &view,
-                                 Dialogs &dialogs, HistoryLog &history)
-    : m_link(link)
-    , m_store(store)
-    , m_view(view)
-    , m_dialogs(dialogs)
-    , m_history(history)
-{}
-
 bool ReagentTransfer::ReadReagent(int n)
 {
     HistoryRecord record;
@@ -122,11 +113,6 @@ void ReagentTransfer::readAllReagents()
     if (failed > 0)
         m_dialogs.warn(m_view.transferWindow(), QString::fromLatin1(ReadAllReagentsTitle),
                        ReadAllStopped(failed, causeOfFailure()));
-}
-
-Cause ReagentTransfer::causeOfFailure() const
-{
-    return m_link.isOpen() ? Cause::NoAnswer : Cause::ConnectionLost;
 }
 
 void ReagentTransfer::warnNotSaved(const char *title, const QString &error)

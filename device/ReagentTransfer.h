@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Transfer.h"
 #include "TransferMessages.h"
 #include "history/HistoryRecord.h"
 #include "store/ProgramStore.h"
@@ -13,11 +14,10 @@ class TransferView;
 // it, one name or all 200, keeping the reagent list in step. A byte that no
 // attempt confirms stops the transfer at once and the user is told: a read
 // leaves the name as it was, a send is not saved as sent.
-class ReagentTransfer
+class ReagentTransfer : private Transfer
 {
 public:
-    ReagentTransfer(SerialLink &link, ProgramStore &store, TransferView &view, Dialogs &dialogs,
-                    HistoryLog &history);
+    using Transfer::Transfer;
 
     // Reads name n into the store and its list line; it is not saved. A
     // failure puts "ERROR!" in the caption.
@@ -36,13 +36,7 @@ public:
 private:
     // Reads name n; record tells how it went, for the history.
     bool readReagent(int n, HistoryRecord &record);
-    TransferMessages::Cause causeOfFailure() const;
     void warnNotSaved(const char *title, const QString &error);
 
-    SerialLink &m_link;
-    ProgramStore &m_store;
-    TransferView &m_view;
-    Dialogs &m_dialogs;
-    HistoryLog &m_history;
     bool m_stopReadAll = false;
 };

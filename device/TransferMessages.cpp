@@ -47,30 +47,38 @@ QString SendProgramQuestion(int p)
            QStringLiteral(", which is stored on the Quenor, will be overwritten. Are you sure?");
 }
 
+namespace {
+
+// "Program05 could not be read: the Quenor did not answer correctly.", a
+// paragraph, and what followed from it.
+QString CouldNot(const QString &item, const char *verb, Cause cause, const char *then)
+{
+    return item + QStringLiteral(" could not be ") + QLatin1StringView(verb) +
+           QStringLiteral(": ") + Why(cause) + Paragraph + QLatin1StringView(then);
+}
+
+} // namespace
+
 QString ProgramNotRead(int p, Cause cause)
 {
-    return Program(p) + QStringLiteral(" could not be read: ") + Why(cause) + Paragraph +
-           QStringLiteral("The program on this PC has not been changed.");
+    return CouldNot(Program(p), "read", cause, "The program on this PC has not been changed.");
 }
 
 QString ProgramNotSent(int p, const QByteArray &name, Cause cause)
 {
-    return Program(p) + Quoted(name) + QStringLiteral(" could not be sent: ") + Why(cause) +
-           Paragraph +
-           QStringLiteral("The Quenor may now hold a partly sent program. Please send it again.");
+    return CouldNot(Program(p) + Quoted(name), "sent", cause,
+                    "The Quenor may now hold a partly sent program. Please send it again.");
 }
 
 QString ReagentNotRead(int n, Cause cause)
 {
-    return Reagent(n) + QStringLiteral(" could not be read: ") + Why(cause) + Paragraph +
-           QStringLiteral("The name on this PC has not been changed.");
+    return CouldNot(Reagent(n), "read", cause, "The name on this PC has not been changed.");
 }
 
 QString ReagentNotSent(int n, const QByteArray &name, Cause cause)
 {
-    return Reagent(n) + Quoted(name) + QStringLiteral(" could not be sent: ") + Why(cause) +
-           Paragraph +
-           QStringLiteral("The Quenor may now hold a partly sent name. Please send it again.");
+    return CouldNot(Reagent(n) + Quoted(name), "sent", cause,
+                    "The Quenor may now hold a partly sent name. Please send it again.");
 }
 
 QString ReadAllStopped(int n, Cause cause)

@@ -113,6 +113,7 @@ private:
     static bool waitUntilFramed(QWidget &window);
     // Whether the window lies where Qt has it: its client area just below
     // and right of the frame's corner, inside the frame's border and title bar.
+    // The X server may learn of a move a moment after Qt: asked until it agrees.
     static bool placedWhereQtSays(const QWidget &window);
 };
 
@@ -174,7 +175,7 @@ void TestWindowManager::startAndExitWithoutMove_keepPosition()
         QVERIFY(waitUntilFramed(f.window()));
         QCOMPARE(f.window().frameGeometry().top(), top.toInt() / TwipsPerPixel);
         QCOMPARE(f.window().frameGeometry().left(), left.toInt() / TwipsPerPixel);
-        QVERIFY(placedWhereQtSays(f.window()));
+        QTRY_VERIFY(placedWhereQtSays(f.window()));
         f.window().close();
         const QSettings settings = AppSettings::Open();
         QCOMPARE(settings.value(AppSettings::MainTop).toString(), top);
@@ -192,7 +193,7 @@ void TestWindowManager::movedWindow_reopensWhereClosed()
         QVERIFY(waitUntilFramed(f.window()));
         f.window().move(moved);
         QTRY_COMPARE(f.window().frameGeometry().topLeft(), moved);
-        QVERIFY(placedWhereQtSays(f.window()));
+        QTRY_VERIFY(placedWhereQtSays(f.window()));
         f.window().close();
     }
     const QSettings settings = AppSettings::Open();
@@ -204,7 +205,7 @@ void TestWindowManager::movedWindow_reopensWhereClosed()
     MainWindowFixture f;
     QVERIFY(waitUntilFramed(f.window()));
     QCOMPARE(f.window().frameGeometry().topLeft(), moved);
-    QVERIFY(placedWhereQtSays(f.window()));
+    QTRY_VERIFY(placedWhereQtSays(f.window()));
 }
 
 void TestWindowManager::savedPosition_frameKeptOnScreen_data()
@@ -240,7 +241,7 @@ void TestWindowManager::savedPosition_frameKeptOnScreen()
     const QRect frame = f.window().frameGeometry();
     QVERIFY2(screen.contains(frame), qPrintable(FrameText(frame)));
     QCOMPARE(frame.topLeft(), ExpectedFramePosition(expectTop, expectLeft, frame.size(), screen));
-    QVERIFY(placedWhereQtSays(f.window()));
+    QTRY_VERIFY(placedWhereQtSays(f.window()));
 }
 
 // The requirements window stands in the middle of the screen with its frame,
