@@ -1,4 +1,5 @@
 #include "ConnectedWindow.h"
+#include "TransferActions.h"
 #include "app/HistoryWindow.h"
 #include "files/ProgramFile.h"
 #include "history/HistoryCheck.h"
@@ -120,31 +121,19 @@ void TestHistoryRecords::run(MainWindowFixture &f, Operation operation)
 {
     switch (operation) {
     case Operation::ReadProgram:
-        f.showProgram(5);
-        f.click("cmdReadProgram");
+        StartTransfer(f, TransferAction::ReadProgram);
         break;
     case Operation::SendProgram:
-        f.showProgram(5);
-        f.type("txtProgramName", u"!"_s);
-        f.dialogs().answer(Dialogs::Answer::Yes);
-        f.click("cmdSendProgram");
+        StartTransfer(f, TransferAction::SendProgram);
         break;
     case Operation::ReadReagent:
-        f.clickTab(1);
-        f.erase("txtRead");
-        f.type("txtRead", u"3"_s);
-        f.click("cmdReadReagents");
+        StartTransfer(f, TransferAction::ReadReagent);
         break;
     case Operation::SendReagent:
-        f.clickTab(1);
-        f.pickLine("lsReagents", 2);
-        f.erase("txtReagent");
-        f.type("txtReagent", u"Saline"_s);
-        f.click("cmdSend");
+        StartTransfer(f, TransferAction::SendReagent);
         break;
     case Operation::ReadAllReagents:
-        f.clickTab(1);
-        f.click("cmdReadAllReagents");
+        StartTransfer(f, TransferAction::ReadAll);
         break;
     case Operation::StopReadAllReagents: {
         f.clickTab(1);

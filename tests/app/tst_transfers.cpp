@@ -1,5 +1,6 @@
 #include "ConnectedWindow.h"
 #include "ReadOnlyFolder.h"
+#include "TransferActions.h"
 #include "device/SerialLink.h"
 #include "device/core/MemoryMap.h"
 #include "emulator/InstrumentModel.h"
@@ -91,7 +92,7 @@ QList<ProgressStep> *RecordProgress(MainWindowFixture &f, const char *bar, const
     return steps;
 }
 
-enum class Operation { ReadProgram, SendProgram, ReadReagent, ReadAll, SendReagent };
+using Operation = TransferAction;
 
 } // namespace
 
@@ -456,35 +457,7 @@ void TestTransfers::reagentMenu_paste_sendsTheCopiedName()
 
 void TestTransfers::runOperation(MainWindowFixture &f, Operation operation)
 {
-    switch (operation) {
-    case Operation::ReadProgram:
-        f.showProgram(5);
-        f.click("cmdReadProgram");
-        break;
-    case Operation::SendProgram:
-        f.showProgram(5);
-        f.type("txtProgramName", u"!"_s);
-        f.dialogs().answer(Dialogs::Answer::Yes);
-        f.click("cmdSendProgram");
-        break;
-    case Operation::ReadReagent:
-        f.clickTab(1);
-        f.erase("txtRead");
-        f.type("txtRead", u"3"_s);
-        f.click("cmdReadReagents");
-        break;
-    case Operation::ReadAll:
-        f.clickTab(1);
-        f.click("cmdReadAllReagents");
-        break;
-    case Operation::SendReagent:
-        f.clickTab(1);
-        f.pickLine("lsReagents", 2);
-        f.erase("txtReagent");
-        f.type("txtReagent", u"Saline"_s);
-        f.click("cmdSend");
-        break;
-    }
+    StartTransfer(f, operation);
 }
 
 void TestTransfers::faults_data()
