@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <optional>
 
@@ -124,6 +125,15 @@ void TestWindowManager::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     // On the Wayland session too: Quenor chose X11 through XWayland itself.
     QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
+    if (OnWeston) {
+        // Weston, when busy, places the first X window of its session before its
+        // window manager has read where the window asked to be; a user's session
+        // has long had its first X window. One shown here takes that place.
+        QWidget first;
+        first.move(40, 40);
+        first.show();
+        QVERIFY(waitUntilFramed(first));
+    }
 }
 
 void TestWindowManager::init()
@@ -175,7 +185,7 @@ void TestWindowManager::startAndExitWithoutMove_keepPosition()
         QVERIFY(waitUntilFramed(f.window()));
         QCOMPARE(f.window().frameGeometry().top(), top.toInt() / TwipsPerPixel);
         QCOMPARE(f.window().frameGeometry().left(), left.toInt() / TwipsPerPixel);
-        QTRY_VERIFY(placedWhereQtSays(f.window()));
+        QTRY_VERIFY2(placedWhereQtSays(f.window()), qPrintable(u"run %1"_s.arg(run)));
         f.window().close();
         const QSettings settings = AppSettings::Open();
         QCOMPARE(settings.value(AppSettings::MainTop).toString(), top);
