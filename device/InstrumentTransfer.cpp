@@ -172,7 +172,7 @@ QString InstrumentTransfer::report(const Plan &plan, const Progress &progress, E
     const int reagentsDone = int(progress.reagentsDone.size());
     const int programsDone = int(progress.programsDone.size());
     if (plan.whole) {
-        const QString text =
+        QString text =
             WholeTransferReport(plan.direction, ending, reagentsDone, programsDone, cause);
         if (ending != Ending::NotSaved)
             return text;

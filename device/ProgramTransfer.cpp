@@ -59,7 +59,7 @@ bool ProgramTransfer::SendProgram(int p)
     return true;
 }
 
-void ProgramTransfer::saveAndShow(int p, const char *title, HistoryRecord record)
+void ProgramTransfer::saveAndShow(int p, const char *title, const HistoryRecord &record)
 {
     QString error;
     const bool saved = SaveStore(m_store, p, &error);

@@ -30,5 +30,5 @@ private:
     // Saves program p and shows it again; it is settled (nothing to lose at
     // exit) even when the save fails, since the instrument holds it. record
     // is the transfer's, written before the user hears of a failed save.
-    void saveAndShow(int p, const char *title, HistoryRecord record);
+    void saveAndShow(int p, const char *title, const HistoryRecord &record);
 };

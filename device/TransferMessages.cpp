@@ -297,7 +297,7 @@ QString SendChangedReport(Ending ending, const QList<int> &reagentsSent,
                           const QList<int> &programsSent, const QString &stoppedAt, Cause cause,
                           bool namesSaved, int programsSaved)
 {
-    const QString sent = HaveBeenSent(reagentsSent, programsSent);
+    QString sent = HaveBeenSent(reagentsSent, programsSent);
     switch (ending) {
     case Ending::Complete:
         return sent;
