@@ -205,7 +205,8 @@ QWidget *HistoryWindow::buildNotSentPage()
     m_notSentList->setColumnWidth(0, metrics.horizontalAdvance(u"Reagent 007"_s) + 24);
     m_notSentList->setColumnWidth(1, metrics.horizontalAdvance(u"Ethanol 100% X"_s) + 24);
     m_sendChangedButton = MakeButton("cmdSendChanged", u"Send Changed to Quenor..."_s, page);
-    connect(m_sendChangedButton, &QPushButton::clicked, this, &HistoryWindow::sendChanged);
+    // The transfer reloads an open History window once it has ended.
+    connect(m_sendChangedButton, &QPushButton::clicked, this, [this] { m_actions.sendChanged(); });
 
     auto *buttonRow = MakeRow();
     buttonRow->addStretch();
@@ -278,9 +279,13 @@ void HistoryWindow::keepChoice(const std::function<void()> &change)
     const qint64 sequence = chosen ? chosen->sequence : -1;
     change();
     const int row = m_model->rowOfSequence(sequence);
+    // Choosing another row shows the record through currentRowChanged.
+    const bool rowChanges =
+        row >= 0 && m_recordTable->selectionModel()->currentIndex().row() != row;
     if (row >= 0)
         m_recordTable->selectRow(row);
-    recordChosen();
+    if (!rowChanges)
+        recordChosen();
 }
 
 qsizetype HistoryWindow::chosenIndex() const
@@ -395,10 +400,4 @@ void HistoryWindow::print()
         report.columns.append({heading, 0});
     report.rows = m_model->shownTexts();
     m_printing.printTable(report);
-}
-
-void HistoryWindow::sendChanged()
-{
-    m_actions.sendChanged();
-    reload();
 }

@@ -56,7 +56,6 @@ private:
     void restore();
     void exportCsv();
     void print();
-    void sendChanged();
     // Runs change on the table's records or filter; the chosen record stays
     // chosen where it is still shown.
     void keepChoice(const std::function<void()> &change);
