@@ -10,6 +10,7 @@
 #include "history/HistoryLog.h"
 #include "store/IniFile.h"
 #include "store/StoreFile.h"
+#include "store/StoreHelpers.h"
 #include "store/Win1252.h"
 #include "ui/CurrentProgramView.h"
 #include "ui/Dialogs.h"
@@ -25,14 +26,6 @@ const auto CompareQuenorTitle = QStringLiteral("Compare with Quenor");
 const auto CompareFileTitle = QStringLiteral("Compare with File");
 // A store file is about 170 KB; anything much larger is not one.
 constexpr qint64 MaxStoreFileSize = 16 * 1024 * 1024;
-
-QList<int> Numbers(int count)
-{
-    QList<int> numbers;
-    for (int n = 1; n <= count; ++n)
-        numbers.append(n);
-    return numbers;
-}
 
 // "Program05, Reagent 007": the items that differ, programs first.
 QString Differing(const QList<ItemComparison> &items)
@@ -110,7 +103,7 @@ void CompareCommands::compareWithQuenor()
     result.otherName = QStringLiteral("Quenor");
     result.other = m_store;
     const InstrumentTransfer::ScratchRead read = m_transfer.readInto(
-        result.other, Numbers(ReagentCount), Numbers(ProgramCount), CompareQuenorTitle);
+        result.other, NumbersUpTo(ReagentCount), NumbersUpTo(ProgramCount), CompareQuenorTitle);
     result.items =
         CompareStores(m_store, result.other, {read.programsRead, read.reagentsRead}, agreed);
     if (read.ending == Ending::Failed)
@@ -286,7 +279,7 @@ QList<ItemComparison> CompareCommands::compareAgain(const ProgramStore &other,
 
 void CompareCommands::show(CompareResult result)
 {
-    m_window = std::make_unique<CompareWindow>(std::move(result), *this, m_store, m_dialogs,
-                                               m_printing, m_parent);
+    m_window =
+        std::make_unique<CompareWindow>(std::move(result), *this, m_store, m_printing, m_parent);
     m_window->show();
 }

@@ -40,13 +40,11 @@ QString ChangedText(const ItemComparison &item, const QString &other)
 } // namespace
 
 CompareWindow::CompareWindow(CompareResult result, CompareCommands &commands,
-                             const ProgramStore &store, Dialogs &dialogs, PrintCommands &printing,
-                             QWidget *parent)
+                             const ProgramStore &store, PrintCommands &printing, QWidget *parent)
     : QDialog(parent)
     , m_result(std::move(result))
     , m_commands(commands)
     , m_store(store)
-    , m_dialogs(dialogs)
     , m_printing(printing)
 {
     const bool quenor = m_result.source == CompareResult::Source::Quenor;
@@ -189,9 +187,7 @@ void CompareWindow::take()
 void CompareWindow::send()
 {
     const auto [programs, reagents] = chosen();
-    setEnabled(false);
     m_commands.sendToQuenor(programs, reagents);
-    setEnabled(true);
     // What reached the instrument whole is what it now holds.
     for (const int p : programs) {
         if (!m_store.PartlySentPrograms[p] && !IsChanged(m_store, p))

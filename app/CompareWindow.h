@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-class Dialogs;
 class PrintCommands;
 class QCheckBox;
 class QLabel;
@@ -22,10 +21,8 @@ class CompareWindow : public QDialog
 
 public:
     CompareWindow(CompareResult result, CompareCommands &commands, const ProgramStore &store,
-                  Dialogs &dialogs, PrintCommands &printing, QWidget *parent = nullptr);
+                  PrintCommands &printing, QWidget *parent = nullptr);
     ~CompareWindow() override;
-
-    const CompareResult &result() const { return m_result; }
 
 private:
     void fill();
@@ -42,7 +39,6 @@ private:
     CompareResult m_result;
     CompareCommands &m_commands;
     const ProgramStore &m_store;
-    Dialogs &m_dialogs;
     PrintCommands &m_printing;
 
     QLabel *m_summary;

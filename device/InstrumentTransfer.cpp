@@ -13,21 +13,10 @@
 #include "history/HistoryContent.h"
 #include "history/HistoryLog.h"
 #include "store/StoreFile.h"
+#include "store/StoreHelpers.h"
 #include "ui/Dialogs.h"
 
 using namespace TransferMessages;
-
-namespace {
-
-QList<int> Numbers(int count)
-{
-    QList<int> numbers;
-    for (int n = 1; n <= count; ++n)
-        numbers.append(n);
-    return numbers;
-}
-
-} // namespace
 
 void InstrumentTransfer::readAll()
 {
@@ -36,8 +25,8 @@ void InstrumentTransfer::readAll()
         !m_dialogs.ask(m_view.transferWindow(), QString::fromLatin1(ReadAllTitle),
                        ReadAllQuestion(unsent)))
         return;
-    run({Direction::Read, HistoryOperation::ReadAll, ReadAllTitle, Numbers(ReagentCount),
-         Numbers(ProgramCount)});
+    run({Direction::Read, HistoryOperation::ReadAll, ReadAllTitle, NumbersUpTo(ReagentCount),
+         NumbersUpTo(ProgramCount)});
 }
 
 void InstrumentTransfer::sendAll()
@@ -46,10 +35,10 @@ void InstrumentTransfer::sendAll()
                        SendAllQuestion(), Dialogs::Icon::None))
         return;
     if (m_overwriteCheck &&
-        !m_overwriteCheck(Numbers(ProgramCount), QString::fromLatin1(SendAllTitle)))
+        !m_overwriteCheck(NumbersUpTo(ProgramCount), QString::fromLatin1(SendAllTitle)))
         return;
-    run({Direction::Send, HistoryOperation::SendAll, SendAllTitle, Numbers(ReagentCount),
-         Numbers(ProgramCount)});
+    run({Direction::Send, HistoryOperation::SendAll, SendAllTitle, NumbersUpTo(ReagentCount),
+         NumbersUpTo(ProgramCount)});
 }
 
 void InstrumentTransfer::sendChanged()

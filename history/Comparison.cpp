@@ -1,6 +1,7 @@
 #include "Comparison.h"
 
 #include "HistoryContent.h"
+#include "store/StoreHelpers.h"
 
 namespace {
 
@@ -85,10 +86,5 @@ QList<ItemComparison> CompareStores(const ProgramStore &here, const ProgramStore
 
 ComparedItems AllItems()
 {
-    ComparedItems items;
-    for (int p = 1; p <= ProgramCount; ++p)
-        items.programs.append(p);
-    for (int n = 1; n <= ReagentCount; ++n)
-        items.reagents.append(n);
-    return items;
+    return {NumbersUpTo(ProgramCount), NumbersUpTo(ReagentCount)};
 }

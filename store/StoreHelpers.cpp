@@ -115,3 +115,12 @@ bool ParseWholeNumber(QByteArrayView text, qint32 &value)
         value = parsed;
     return ok;
 }
+
+QList<int> NumbersUpTo(int count)
+{
+    QList<int> numbers;
+    numbers.reserve(count);
+    for (int n = 1; n <= count; ++n)
+        numbers.append(n);
+    return numbers;
+}

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 
 // FitName(text, false): text padded with spaces or cut to exactly NameWidth bytes.
 // FitName(text, true): text without its trailing spaces (only 0x20), for display.
@@ -25,6 +26,9 @@ QByteArray TypeText(qint32 typeCode);
 // Decimal digits padded on the left with zeros to at least width digits
 // (PadNumber(5, 2) is "05", PadNumber(123, 2) stays "123").
 QByteArray PadNumber(qint64 value, int width);
+
+// The numbers 1 to count, in order: every program or every reagent name.
+QList<int> NumbersUpTo(int count);
 
 // Strict parse of a whole signed 32-bit decimal number ("-12", "+7", "95");
 // false for anything else, including values beyond 32 bits.
