@@ -68,8 +68,6 @@ public:
     SerialLink &link() { return *m_link; }
     PrintCommands &printing() { return *m_printing; }
 
-    // The history of what moved, beside Quenor.ini.
-    HistoryLog &history() { return *m_history; }
     // The comparisons with the instrument and with files.
     CompareCommands &comparing() { return *m_compare; }
     // The History window, once it was opened.

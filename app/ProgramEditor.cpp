@@ -35,11 +35,9 @@ ProgramEditor::ProgramEditor(ProgramStore &store, Dialogs &dialogs, QWidget *par
         {"Frame2", "Label7", "txtReadProgram", "VScroll2", "pbPrograms", "lblPercent2"},
         QStringLiteral("Program:"), ProgramCount, this);
     m_readButton =
-        MakeButton("cmdReadProgram", QStringLiteral("Read from Quenor"), m_transferFrame);
-    m_sendButton = MakeButton("cmdSendProgram", QStringLiteral("Send to Quenor"), m_transferFrame);
-    // Enabled by the device search once the instrument answers.
-    m_readButton->setEnabled(false);
-    m_sendButton->setEnabled(false);
+        MakeTransferButton("cmdReadProgram", QStringLiteral("Read from Quenor"), m_transferFrame);
+    m_sendButton =
+        MakeTransferButton("cmdSendProgram", QStringLiteral("Send to Quenor"), m_transferFrame);
     m_transferFrame->addButtons(m_readButton, m_sendButton, TransferFrame::Buttons::Equal);
     m_transferFrame->progressBar()->setValue(0);
 
@@ -102,16 +100,13 @@ void ProgramEditor::buildVialList()
     m_vialList->setUniformItemSizes(true);
     KeepLineSelected(*m_vialList);
 
-    m_vialMenu = MakeControl<QMenu>("mnVial", this);
-    m_vialMenu->setTitle(QStringLiteral("VialPopup"));
-    m_copyVialAction = m_vialMenu->addAction(QStringLiteral("&Copy"));
-    m_copyVialAction->setObjectName(QStringLiteral("mnCopy"));
-    m_pasteVialAction = m_vialMenu->addAction(QStringLiteral("&Paste"));
-    m_pasteVialAction->setObjectName(QStringLiteral("mnPaste"));
+    auto *vialMenu = MakeControl<QMenu>("mnVial", this);
+    vialMenu->setTitle(QStringLiteral("VialPopup"));
+    m_copyVialAction = MakeAction("mnCopy", QStringLiteral("&Copy"), vialMenu);
+    m_pasteVialAction = MakeAction("mnPaste", QStringLiteral("&Paste"), vialMenu);
     m_pasteVialAction->setEnabled(false);
-    m_deleteVialAction = m_vialMenu->addAction(QStringLiteral("&Delete"));
-    m_deleteVialAction->setObjectName(QStringLiteral("mnDelete"));
-    new LineMenu(*m_vialList, *m_vialMenu);
+    m_deleteVialAction = MakeAction("mnDelete", QStringLiteral("&Delete"), vialMenu);
+    new LineMenu(*m_vialList, *vialMenu);
 }
 
 void ProgramEditor::placeControls(QPoint origin)

@@ -11,7 +11,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QMenu;
 class QPushButton;
 class TransferFrame;
 class VialStepEditor;
@@ -118,7 +117,6 @@ private:
     QPushButton *m_deleteButton;
 
     QListWidget *m_vialList;
-    QMenu *m_vialMenu;
     QAction *m_copyVialAction;
     QAction *m_pasteVialAction;
     QAction *m_deleteVialAction;

@@ -21,22 +21,7 @@
 
 namespace {
 
-QPushButton *MakeTransferButton(const char *name, const QString &text, QWidget *parent)
-{
-    QPushButton *button = MakeButton(name, text, parent);
-    // Enabled by the device search once the instrument answers.
-    button->setEnabled(false);
-    return button;
-}
-
 const QString ReadAllCaption = QStringLiteral("Read ALL from Quenor");
-
-QAction *MakeAction(const char *name, const QString &text, QMenu *menu)
-{
-    QAction *action = menu->addAction(text);
-    action->setObjectName(QLatin1StringView(name));
-    return action;
-}
 
 } // namespace
 
@@ -85,13 +70,13 @@ ReagentEditor::ReagentEditor(ProgramStore &store, QWidget *parent)
         m_nameRow->setLayout(row);
     }
 
-    m_reagentMenu = MakeControl<QMenu>("mnReagent", this);
-    m_reagentMenu->setTitle(QStringLiteral("ReagentPopup"));
-    m_copyAction = MakeAction("mnReagentCopy", QStringLiteral("&Copy"), m_reagentMenu);
-    m_pasteAction = MakeAction("mnReagentPaste", QStringLiteral("&Paste"), m_reagentMenu);
+    auto *reagentMenu = MakeControl<QMenu>("mnReagent", this);
+    reagentMenu->setTitle(QStringLiteral("ReagentPopup"));
+    m_copyAction = MakeAction("mnReagentCopy", QStringLiteral("&Copy"), reagentMenu);
+    m_pasteAction = MakeAction("mnReagentPaste", QStringLiteral("&Paste"), reagentMenu);
     m_pasteAction->setEnabled(false);
-    m_deleteAction = MakeAction("mnReagentDelete", QStringLiteral("&Delete"), m_reagentMenu);
-    new LineMenu(*m_reagentList, *m_reagentMenu);
+    m_deleteAction = MakeAction("mnReagentDelete", QStringLiteral("&Delete"), reagentMenu);
+    new LineMenu(*m_reagentList, *reagentMenu);
 
     connect(m_reagentList, &QListWidget::currentRowChanged, this,
             &ReagentEditor::reagentLineChosen);

@@ -8,7 +8,6 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QMenu;
 class QPushButton;
 class TransferFrame;
 
@@ -84,7 +83,6 @@ private:
     QLabel *m_nameCaption;
     QLineEdit *m_nameBox;
     QPushButton *m_sendButton;
-    QMenu *m_reagentMenu;
     QAction *m_copyAction;
     QAction *m_pasteAction;
     QAction *m_deleteAction;

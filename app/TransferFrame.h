@@ -52,7 +52,6 @@ public:
     // Locks or unlocks the box and its spin arrows.
     void setNumberEnabled(bool enabled);
 
-    QLineEdit *numberBox() const { return m_numberBox; }
     QProgressBar *progressBar() const { return m_progressBar; }
     // The bar and its percentage, painted as a transfer allows.
     ProgressDisplay &progress() { return *m_progress; }

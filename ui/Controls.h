@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 // Small functions that create the windows' controls under the names the rest of
@@ -39,6 +40,22 @@ inline QPushButton *MakeButton(const char *name, const QString &text, QWidget *p
     auto *button = MakeControl<QPushButton>(name, parent);
     button->setText(text);
     return button;
+}
+
+// A button that reaches the instrument: enabled by the device search once
+// the instrument answers.
+inline QPushButton *MakeTransferButton(const char *name, const QString &text, QWidget *parent)
+{
+    QPushButton *button = MakeButton(name, text, parent);
+    button->setEnabled(false);
+    return button;
+}
+
+inline QAction *MakeAction(const char *name, const QString &text, QMenu *menu)
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QLatin1StringView(name));
+    return action;
 }
 
 inline QGroupBox *MakeFrame(const char *name, const QString &title, QWidget *parent)
