@@ -68,14 +68,11 @@ bool PrintCommands::runJob(const ReportOptions &options)
     // Whether the pages are fit to file is the user's setting when the job is made.
     ReportOptions job = options;
     job.fitToFile = RecordsDialog::fitToFile();
-    if (m_mode == Mode::Preview) {
-        const bool shown = preview(job);
-        if (!shown)
-            showPrinterError();
-        return shown;
-    }
-    const bool done = PrintReport(printer(), m_store, job, m_clock);
-    recordJob(job, done);
+    const bool preview = m_mode == Mode::Preview;
+    const bool done = preview ? this->preview(job) : PrintReport(printer(), m_store, job, m_clock);
+    // A print job is recorded, failed or not, before the user hears of it.
+    if (!preview)
+        recordJob(job, done);
     if (!done)
         showPrinterError();
     return done;

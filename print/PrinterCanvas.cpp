@@ -10,6 +10,8 @@ constexpr double TwipsPerInch = 1440.0;
 constexpr int TwipsPerPoint = 20;
 constexpr int PenPrinterPixels = 10;
 
+} // namespace
+
 QFont ReportFont(const TextStyle &style)
 {
     QFont font(QStringLiteral("Arial"));
@@ -20,8 +22,6 @@ QFont ReportFont(const TextStyle &style)
     font.setUnderline(style.underline);
     return font;
 }
-
-} // namespace
 
 PrinterCanvas::PrinterCanvas(QPrinter &printer)
     : m_printer(printer)

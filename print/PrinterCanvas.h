@@ -4,7 +4,12 @@
 
 #include <QPainter>
 
+class QFont;
 class QPrinter;
+
+// The font a report's text of style is painted in, sized in twips: the
+// painter's units on a PrinterCanvas.
+QFont ReportFont(const TextStyle &style);
 
 // Paints the report with QPainter on a QPrinter (a real printer, a PDF file
 // or the preview), scaled so that one unit is one twip from the corner of the

@@ -1,6 +1,7 @@
 #include "print/TableReport.h"
 
 #include "print/PageFrame.h"
+#include "print/PrinterCanvas.h"
 #include "print/ReportCanvas.h"
 
 #include <QFontMetricsF>
@@ -35,7 +36,7 @@ class TextMetrics
 {
 public:
     explicit TextMetrics(const TextStyle &style)
-        : m_metrics(Font(style))
+        : m_metrics(ReportFont(style))
     {}
 
     int width(const QString &text) const { return qCeil(m_metrics.horizontalAdvance(text)); }
@@ -46,16 +47,6 @@ public:
     }
 
 private:
-    static QFont Font(const TextStyle &style)
-    {
-        QFont font(u"Arial"_s);
-        font.setStyleHint(QFont::SansSerif);
-        font.setPixelSize(style.size * 20);
-        font.setBold(style.bold);
-        font.setUnderline(style.underline);
-        return font;
-    }
-
     QFontMetricsF m_metrics;
 };
 
