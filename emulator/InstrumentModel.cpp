@@ -223,22 +223,9 @@ ProgramRecord SeedProgram(IniFile &ini, int p)
 {
     ProgramRecord program = ProgramRecord::empty();
     ini.setSectionName(ProgramSectionName(p));
-    const auto number = [&ini](const QByteArray &key, qint32 &field) {
-        QByteArray text;
-        if (ini.ReadString(key, text) == IniFile::ReadOk)
-            ParseWholeNumber(text, field);
-    };
     ini.ReadString("Name", program.Name);
     program.Name = FitName(program.Name, false);
-    number("Duration", program.Duration);
-    QByteArray type;
-    if (ini.ReadString("Type", type) == IniFile::ReadOk)
-        program.Type = type == "LM" ? 0 : 1;
-    for (int v = 1; v <= Vials; ++v) {
-        const auto fields = StepFields(program.Vials[v]);
-        for (std::size_t f = 0; f < StepKeys.size(); ++f)
-            number(StepKey(v, f), *fields[f]);
-    }
+    LoadProgramKeys(program, ini);
     return program;
 }
 

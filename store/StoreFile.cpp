@@ -89,17 +89,22 @@ void LoadProgram(ProgramRecord &program, IniFile &ini, const QByteArray &section
         for (VialStep &step : program.Vials)
             step.Reagent = EmptyVialReagent;
     } else {
-        ReadNumber(ini, "Duration", program.Duration);
-        QByteArray type;
-        ini.ReadString("Type", type);
-        program.Type = type == "LM" ? 0 : 1;
-        for (int v = 1; v <= VialCount; ++v) {
-            const auto fields = StepFields(program.Vials[v]);
-            for (std::size_t f = 0; f < StepKeys.size(); ++f)
-                ReadNumber(ini, StepKey(v, f), *fields[f]);
-        }
+        LoadProgramKeys(program, ini);
     }
     program.Name = FitName(program.Name, false);
+}
+
+void LoadProgramKeys(ProgramRecord &program, const IniFile &ini)
+{
+    ReadNumber(ini, "Duration", program.Duration);
+    QByteArray type;
+    ini.ReadString("Type", type);
+    program.Type = type == "LM" ? 0 : 1;
+    for (int v = 1; v <= VialCount; ++v) {
+        const auto fields = StepFields(program.Vials[v]);
+        for (std::size_t f = 0; f < StepKeys.size(); ++f)
+            ReadNumber(ini, StepKey(v, f), *fields[f]);
+    }
 }
 
 void LoadStore(ProgramStore &store, const QString &appFolder,

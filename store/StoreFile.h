@@ -39,6 +39,10 @@ void LoadStore(ProgramStore &store, const QString &appFolder,
 // Reads the reagent names, then the programs, from an open store file.
 void LoadReagents(ReagentTable &reagents, IniFile &ini);
 void LoadProgram(ProgramRecord &program, IniFile &ini, const QByteArray &sectionName);
+// Reads the keys of a program's section beside its name (the duration, the
+// type and the steps) from the section ini is set to, as the load of a named
+// program does.
+void LoadProgramKeys(ProgramRecord &program, const IniFile &ini);
 
 // Writes program `number` (1-99) to its section of Quenor.ini, or for number 0
 // all 200 reagent names as last settled (SettledReagents), creating the folder
