@@ -316,11 +316,11 @@ void HistoryWindow::fillNotSent()
     const QList<int> programs = UnsentPrograms(m_store);
     const QList<int> names = UnsentReagents(m_store);
     for (int p : programs)
-        m_notSentList->addTopLevelItem(NotSentLine(u"Program "_s + FromWin1252(PadNumber(p, 2)),
+        m_notSentList->addTopLevelItem(NotSentLine(ItemText(HistoryItemKind::Program, p),
                                                    m_store.Programs[p].Name,
                                                    m_store.PartlySentPrograms[p]));
     for (int n : names)
-        m_notSentList->addTopLevelItem(NotSentLine(u"Reagent "_s + FromWin1252(PadNumber(n, 3)),
+        m_notSentList->addTopLevelItem(NotSentLine(ItemText(HistoryItemKind::Reagent, n),
                                                    m_store.Reagents[n],
                                                    m_store.PartlySentReagents[n]));
     const qsizetype count = programs.size() + names.size();
@@ -376,8 +376,7 @@ QStringList HistoryWindow::shownNotes() const
     if (filter.kind) {
         const bool program = *filter.kind == HistoryItemKind::Program;
         filters.append(filter.number == 0 ? (program ? u"programs"_s : u"reagent names"_s)
-                       : program          ? u"Program "_s + FromWin1252(PadNumber(filter.number, 2))
-                                 : u"Reagent "_s + FromWin1252(PadNumber(filter.number, 3)));
+                                          : ItemText(*filter.kind, filter.number));
     }
     if (filter.operation)
         filters.append(u"operation "_s + OperationText(*filter.operation));

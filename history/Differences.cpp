@@ -1,4 +1,5 @@
 #include "Differences.h"
+#include "HistoryContent.h"
 
 #include "store/Win1252.h"
 
@@ -13,11 +14,6 @@ QString Padded(qint64 value, int width)
     return QString::fromLatin1(PadNumber(value, width));
 }
 
-QString NameText(QByteArrayView name)
-{
-    return FromWin1252(FitName(FitName(name, false), true));
-}
-
 // Hours and minutes of a number of minutes: "02:15", "-00:05".
 QString MinutesText(qint64 minutes)
 {
@@ -30,7 +26,7 @@ QString ReagentText(qint32 reagent, const ReagentTable *names)
 {
     QString text = Padded(reagent, 3);
     if (names && reagent >= 1 && reagent <= ReagentCount)
-        text += u": "_s + NameText((*names)[reagent]);
+        text += u": "_s + ShownName((*names)[reagent]);
     return text;
 }
 
@@ -73,7 +69,7 @@ QList<FieldDifference> ProgramDifferences(const ProgramRecord &before, const Pro
                                           const ReagentTable *reagentNames)
 {
     QList<FieldDifference> differences;
-    Compare(differences, u"Name"_s, NameText(before.Name), NameText(after.Name));
+    Compare(differences, u"Name"_s, ShownName(before.Name), ShownName(after.Name));
     Compare(differences, u"Type"_s, QString::fromLatin1(TypeText(before.Type)),
             QString::fromLatin1(TypeText(after.Type)));
     Compare(differences, u"Total time"_s, MinutesText(before.Duration),
@@ -97,6 +93,6 @@ QList<FieldDifference> NameDifferences(QByteArrayView before, QByteArrayView aft
 {
     QList<FieldDifference> differences;
     if (FitName(before, false) != FitName(after, false))
-        differences.append({u"Name"_s, NameText(before), NameText(after)});
+        differences.append({u"Name"_s, ShownName(before), ShownName(after)});
     return differences;
 }

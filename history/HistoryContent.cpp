@@ -47,11 +47,6 @@ bool ParseNumber(QStringView text, qint32 &field)
     return ParseWholeNumber(text.toLatin1(), field);
 }
 
-QString TrimmedName(QByteArrayView name)
-{
-    return FromWin1252(FitName(FitName(name, false), true));
-}
-
 void AppendLine(QString &text, QStringView key, QStringView value)
 {
     text += key;
@@ -207,7 +202,7 @@ HistoryRecord ProgramHistoryRecord(HistoryOperation operation, int number,
     record.operation = operation;
     record.kind = HistoryItemKind::Program;
     record.number = number;
-    record.name = TrimmedName(program.Name);
+    record.name = ShownName(program.Name);
     record.content = ProgramContent(program);
     record.contentDigest = ContentDigest(record.content);
     return record;
@@ -219,7 +214,7 @@ HistoryRecord NameHistoryRecord(HistoryOperation operation, int number, QByteArr
     record.operation = operation;
     record.kind = HistoryItemKind::Reagent;
     record.number = number;
-    record.name = TrimmedName(name);
+    record.name = ShownName(name);
     record.content = NameContent(name);
     record.contentDigest = ContentDigest(record.content);
     return record;
@@ -233,4 +228,9 @@ HistoryRecord OperationHistoryRecord(HistoryOperation operation, const QStringLi
     record.content = OperationContent(items);
     record.contentDigest = ContentDigest(record.content);
     return record;
+}
+
+QString ShownName(QByteArrayView name)
+{
+    return FromWin1252(FitName(FitName(name, false), true));
 }

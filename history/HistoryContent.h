@@ -28,6 +28,10 @@ QString OperationContent(const QStringList &items);
 // The lines of a program's or an operation's content, without their line ends.
 QStringList ContentLines(const QString &content);
 
+// A name as a table or a report shows it: padded or cut to 13 characters
+// as the store holds it, then without its trailing spaces.
+QString ShownName(QByteArrayView name);
+
 // SHA-256 of content as Windows-1252 bytes; the empty text for an empty content.
 QString ContentDigest(const QString &content);
 QString ProgramDigest(const ProgramRecord &program);

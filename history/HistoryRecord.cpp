@@ -1,5 +1,7 @@
 #include "HistoryRecord.h"
 
+#include "store/StoreHelpers.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -60,11 +62,6 @@ std::optional<Enum> ValueOf(const TextTable<Enum, Count> &table, QStringView tex
     return std::nullopt;
 }
 
-QString Padded(int number, int width)
-{
-    return u"%1"_s.arg(number, width, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 QString HistoryFileName(const QString &appPath)
@@ -113,11 +110,16 @@ QString RecordTimeText(const HistoryRecord &record)
 
 QString RecordItemText(const HistoryRecord &record)
 {
-    switch (record.kind) {
+    return ItemText(record.kind, record.number);
+}
+
+QString ItemText(HistoryItemKind kind, int number)
+{
+    switch (kind) {
     case HistoryItemKind::Program:
-        return u"Program "_s + Padded(record.number, 2);
+        return u"Program "_s + QLatin1StringView(PadNumber(number, 2));
     case HistoryItemKind::Reagent:
-        return u"Reagent "_s + Padded(record.number, 3);
+        return u"Reagent "_s + QLatin1StringView(PadNumber(number, 3));
     case HistoryItemKind::Operation:
         break;
     }

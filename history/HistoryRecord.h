@@ -142,5 +142,6 @@ std::optional<HistoryOutcome> OutcomeFromText(QStringView text);
 QString RecordTimeText(const HistoryRecord &record);
 // "Program 05", "Reagent 007", or the empty text for an operation.
 QString RecordItemText(const HistoryRecord &record);
+QString ItemText(HistoryItemKind kind, int number);
 // "done", "failed at byte 37: no reply", "cancelled", "not saved: disk full".
 QString RecordOutcomeText(const HistoryRecord &record);
