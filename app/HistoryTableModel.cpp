@@ -1,6 +1,6 @@
 #include "app/HistoryTableModel.h"
 
-#include "history/HistoryContent.h"
+#include "history/HistoryCsv.h"
 
 #include <QBrush>
 #include <QColor>
@@ -12,10 +12,7 @@ using namespace Qt::StringLiterals;
 // A record's texts as the table shows them, a line each.
 QStringList ColumnTexts(const HistoryRecord &record)
 {
-    QStringList texts = {
-        RecordTimeText(record),           record.user, OperationText(record.operation),
-        RecordItemText(record),           record.name, RecordOutcomeText(record),
-        ShortDigest(record.contentDigest)};
+    QStringList texts = HistoryColumnTexts(record);
     for (QString &text : texts) {
         text.replace(u"\r\n"_s, u" "_s);
         text.replace(u'\r', u' ');
@@ -112,11 +109,6 @@ QList<QStringList> HistoryTableModel::shownTexts() const
     return Shown(m_texts, m_shown);
 }
 
-QStringList HistoryTableModel::headings()
-{
-    return {u"Time"_s, u"User"_s, u"Operation"_s, u"Item"_s, u"Name"_s, u"Outcome"_s, u"Digest"_s};
-}
-
 int HistoryTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_shown.size());
@@ -156,5 +148,5 @@ QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= ColumnCount)
         return {};
-    return headings()[section];
+    return HistoryColumns()[section];
 }

@@ -48,9 +48,6 @@ public:
     QList<HistoryRecord> shownRecords() const;
     QList<QStringList> shownTexts() const;
 
-    // The column headings.
-    static QStringList headings();
-
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

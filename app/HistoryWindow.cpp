@@ -395,7 +395,7 @@ void HistoryWindow::print()
     TableReport report;
     report.title = u"History"_s;
     report.notes = shownNotes();
-    for (const QString &heading : HistoryTableModel::headings())
+    for (const QString &heading : HistoryColumns())
         report.columns.append({heading, 0});
     report.rows = m_model->shownTexts();
     m_printing.printTable(report);

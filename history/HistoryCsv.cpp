@@ -38,12 +38,20 @@ QString Row(const QStringList &fields)
 
 QByteArray HistoryCsv(const QList<HistoryRecord> &records)
 {
-    QString text = Row(
-        {u"Time"_s, u"User"_s, u"Operation"_s, u"Item"_s, u"Name"_s, u"Outcome"_s, u"Digest"_s});
-    for (const HistoryRecord &record : records) {
-        text += Row({RecordTimeText(record), record.user, OperationText(record.operation),
-                     RecordItemText(record), record.name, RecordOutcomeText(record),
-                     ShortDigest(record.contentDigest)});
-    }
+    QString text = Row(HistoryColumns());
+    for (const HistoryRecord &record : records)
+        text += Row(HistoryColumnTexts(record));
     return "\xEF\xBB\xBF" + text.toUtf8();
+}
+
+QStringList HistoryColumns()
+{
+    return {u"Time"_s, u"User"_s, u"Operation"_s, u"Item"_s, u"Name"_s, u"Outcome"_s, u"Digest"_s};
+}
+
+QStringList HistoryColumnTexts(const HistoryRecord &record)
+{
+    return {RecordTimeText(record),           record.user, OperationText(record.operation),
+            RecordItemText(record),           record.name, RecordOutcomeText(record),
+            ShortDigest(record.contentDigest)};
 }
