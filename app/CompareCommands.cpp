@@ -112,13 +112,7 @@ void CompareCommands::compareWithQuenor()
     else if (read.ending == Ending::Cancelled)
         result.stopped = QStringLiteral("Cancelled before ") + read.stoppedAt + u'.';
 
-    QStringList items;
-    for (const int n : read.reagentsRead)
-        items.append(ItemLine(HistoryItemKind::Reagent, n, NameDigest(result.other.Reagents[n])));
-    for (const int p : read.programsRead)
-        items.append(
-            ItemLine(HistoryItemKind::Program, p, ProgramDigest(result.other.Programs[p])));
-    HistoryRecord record = OperationHistoryRecord(HistoryOperation::Compare, items);
+    HistoryRecord record = OperationHistoryRecord(HistoryOperation::Compare, read.items);
     const QString differing = Differing(result.items);
     record.reason = differing.isEmpty() ? QStringLiteral("all the same")
                                         : QStringLiteral("different: ") + differing;

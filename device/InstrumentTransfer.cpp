@@ -88,6 +88,7 @@ InstrumentTransfer::ScratchRead InstrumentTransfer::readInto(ProgramStore &scrat
     read.ending = transfer(plan, progress);
     read.reagentsRead = progress.reagentsDone;
     read.programsRead = progress.programsDone;
+    read.items = progress.items;
     read.cause = causeOfFailure();
     if (read.reagentsRead.size() < reagents.size())
         read.stoppedAt = ReagentItem(reagents.at(read.reagentsRead.size()));

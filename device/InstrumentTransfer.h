@@ -50,6 +50,8 @@ public:
     {
         QList<int> reagentsRead;
         QList<int> programsRead;
+        // What was read as an operation's content lines, names first.
+        QStringList items;
         TransferMessages::Ending ending = TransferMessages::Ending::Complete;
         QString stoppedAt; // "Program05", "Reagent 007": where it did not complete
         TransferMessages::Cause cause = TransferMessages::Cause::NoAnswer;
